@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/testing/skin_fixture.h"
 #include "ui/controls/audio_record_ui.h"
+#include "ui/controls/chart_view_ui.h"
 #include "ui/controls/circle_progress_ui.h"
 #include "ui/controls/device_key_button_ui.h"
+#include "ui/controls/hand_img_button_ui.h"
 #include "ui/controls/hand_img_select_button_ui.h"
 #include "ui/controls/register_custom_controls.h"
 #include "ui/controls/select_panel_ui.h"
@@ -36,6 +40,34 @@ class CustomControlsTest : public toolkit::testing::SkinFixture {
         return n;
     }
 };
+
+TEST_F(CustomControlsTest, EveryClassIsCreatedFromTheSkinUnderItsName) {
+    struct Case {
+        const char* skinName;
+        std::string_view className;
+    };
+    const std::string plain(toolkit::CControlUI().GetClass());
+    const Case cases[] = {
+        {"CDeviceKeyButtonUI", "DeviceKeyButton"},
+        {"CSelectPanelUI", "SelectPanel"},
+        {"CHandImgButtonUI", "HandImgButton"},
+        {"CHandImgSelectButtonUI", "HandImgSelectButton"},
+        {"CRedioMacroButtonUI", "RedioMacroButton"},
+        {"CCircleProgressUI", "CircleProgress"},
+        {"CAudioRecordUI", "AudioRecord"},
+        {"CChartViewUI", plain},
+        {"CWndUI", "Wnd"},
+    };
+    std::string body = "<VerticalLayout>";
+    for (const Case& c : cases)
+        body += std::string("<") + c.skinName + " name=\"" + c.skinName + "\" height=\"20\"/>";
+    ASSERT_TRUE(OpenSkin(body + "</VerticalLayout>"));
+    for (const Case& c : cases) {
+        const toolkit::CControlUI* control = driver().Find(c.skinName);
+        ASSERT_NE(control, nullptr) << c.skinName;
+        EXPECT_EQ(control->GetClass(), c.className) << c.skinName;
+    }
+}
 
 // Keys k1 (10..50), k2 (60..100, disabled), k3 (110..150, hidden once laid out) in row 10..50, and
 // a key nested in a column, which the band never marks.
@@ -71,6 +103,20 @@ TEST_F(CustomControlsTest, RubberBandSelectsDirectKeysItOverlapsAndReplacesTheLa
     ASSERT_TRUE(driver().Click(UiPoint{300, 200}));
     EXPECT_TRUE(Key("k2")->IsBandSelected());
     EXPECT_EQ(CountOf("click_select_end"), 0);
+}
+
+TEST_F(CustomControlsTest, SeparatorDragAcrossKeysIsNoBand) {
+    // The panel's top 6 pixels are its separator: a drag that starts there resizes the panel
+    // and neither selects the keys it crosses nor ends a band.
+    ASSERT_TRUE(OpenSkin(R"(<VerticalLayout><CSelectPanelUI name="panel" height="200"
+        sepheight="6"><CDeviceKeyButtonUI name="k1" float="true" pos="10,10,50,50"/>
+        </CSelectPanelUI><Control/></VerticalLayout>)"));
+    ASSERT_TRUE(driver().Drag(UiPoint{20, 2}, UiPoint{270, 60}));
+    EXPECT_FALSE(Key("k1")->IsBandSelected());
+    EXPECT_EQ(CountOf("click_select_end"), 0);
+    // The next band from inside the panel works as usual.
+    ASSERT_TRUE(driver().Drag(UiPoint{5, 100}, UiPoint{100, 9}));
+    EXPECT_EQ(CountOf("click_select_end"), 1);
 }
 
 TEST_F(CustomControlsTest, KeyButtonDoubleClickNotifiesAndPaintsTintAndMarker) {
@@ -152,6 +198,52 @@ TEST_F(CustomControlsTest, ViewportShowsSmallPictureWholeAndStopsLargeOneAtItsEd
     EXPECT_EQ(big->GetDisplayImage(), "file='big.png' source='0,0,100,100'");
 }
 
+TEST_F(CustomControlsTest, HandImageButtonNotifiesHoverAndDrawsItsHandImage) {
+    WritePng("hand.png", 40, 40, 0x00000000, 0xFF00FF00);
+    WritePng("view.png", 40, 40, 0xFF0000FF);
+    ASSERT_TRUE(OpenSkin(R"(<HorizontalLayout bkcolor="#FFFFFFFF">
+        <CHandImgButtonUI name="hand" width="40" height="40" bkcolor="#FFFF0000"
+            handimage="hand.png"/>
+        <CHandImgButtonUI name="off" width="40" height="40" enabled="false"/>
+        <CHandImgSelectButtonUI name="view" width="40" height="40" handimage="view.png"
+            cursor="hand"/>
+        <CHandImgSelectButtonUI name="bad" width="40" height="40" cursor="spinner"/>
+        <CChartViewUI name="chart" width="40" bkcolor="#FF123456" view="histpgram"
+            shadowimage="s.png" shadowimageheight="7" pillarimage="p.png" pillarimagewidth="9"
+            font="2" showhtml="true" showtext="false"/></HorizontalLayout>)"));
+    ASSERT_TRUE(driver().SavePng(dir_ + "/hand.png"));
+    EXPECT_EQ(driver().PixelAt(2, 2), 0xFFFF0000u);     // the button's own background
+    EXPECT_EQ(driver().PixelAt(20, 20), 0xFF00FF00u);   // the hand image over it
+    EXPECT_EQ(driver().PixelAt(100, 20), 0xFF0000FFu);  // the viewport's picture
+    EXPECT_EQ(driver().PixelAt(170, 20), 0xFF123456u);  // the chart as a plain control
+
+    ASSERT_TRUE(driver().MoveTo(UiPoint{20, 20}));
+    ASSERT_TRUE(driver().MoveTo(UiPoint{60, 20}));  // over the disabled one: no hover there
+    ASSERT_TRUE(driver().MoveTo(UiPoint{100, 20}));
+    std::vector<std::string> hover;
+    for (const auto& r : window_->Notifications()) {
+        if (r.type == "msenter" || r.type == "msleave") hover.push_back(r.type + ":" + r.sender);
+    }
+    EXPECT_EQ(hover, (std::vector<std::string>{"msenter:hand", "msleave:hand", "msenter:view"}));
+
+    // The cursor attribute takes the backend's shape names; an unknown one keeps the arrow.
+    auto* backend = dynamic_cast<toolkit::HeadlessBackend*>(window_->GetBackend());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->GetCursor(), "hand");
+    EXPECT_EQ(driver().Find("bad")->GetCursor(), "");
+
+    const auto* chart = driver().FindAs<CChartViewUI>("chart");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetViewKind(), CChartViewUI::kHistogram);
+    EXPECT_EQ(chart->GetShadowImage(), "s.png");
+    EXPECT_EQ(chart->GetShadowImageHeight(), 7);
+    EXPECT_EQ(chart->GetPillarImage(), "p.png");
+    EXPECT_EQ(chart->GetPillarImageWidth(), 9);
+    EXPECT_EQ(chart->GetChartFont(), 2);
+    EXPECT_TRUE(chart->IsShowHtml());
+    EXPECT_FALSE(chart->IsShowText());
+}
+
 TEST_F(CustomControlsTest, HostedWindowFollowsTheControlAndNoneIsHarmless) {
     ASSERT_TRUE(OpenSkin(R"(<VerticalLayout><Control height="20"/>
         <CWndUI name="host" height="50"/></VerticalLayout>)"));
@@ -173,6 +265,53 @@ TEST_F(CustomControlsTest, HostedWindowFollowsTheControlAndNoneIsHarmless) {
     EXPECT_FALSE(other.IsWindowVisible());
     host->SetHostedWindow(nullptr);
     other.DestroyWindow();
+}
+
+TEST_F(CustomControlsTest, HostedChildWindowKeepsClientCoordinatesAndFollowsItsParent) {
+    ASSERT_TRUE(OpenSkin(R"(<VerticalLayout><Control name="top" height="20"/>
+        <CWndUI name="host" height="50"/></VerticalLayout>)"));
+    auto* host = driver().FindAs<CWndUI>("host");
+    ASSERT_NE(host, nullptr);
+    window_->MoveWindow(UiRect{100, 200, 740, 500});
+    WriteFile("child.xml", R"(<Window size="10,10"><Control/></Window>)");
+    auto child = std::make_unique<toolkit::DriverWindow>("child.xml", "ChildWnd");
+    ASSERT_NE(child->Create(window_->GetHWND(), "", toolkit::WS_CHILD, 0, 0, 0, 10, 10), 0u);
+    ASSERT_TRUE(child->IsChildWindow());
+    host->SetHostedWindow(child.get());
+    // On the screen over the control; the rectangle given was the control's own.
+    const auto onScreen = [&] {
+        UiRect rc = host->GetPos();
+        const UiRect parent = window_->GetWindowRect();
+        rc.Offset(parent.left, parent.top);
+        return rc;
+    };
+    EXPECT_EQ(host->GetPos(), (UiRect{0, 20, 640, 70}));
+    EXPECT_EQ(child->GetWindowRect(), onScreen());
+    EXPECT_EQ(child->GetClientRect(), (UiRect{0, 0, 640, 50}));
+    EXPECT_TRUE(child->IsWindowVisible());
+
+    // Layout changes move it; moving the parent carries it along.
+    driver().Find("top")->SetFixedHeight(40);
+    driver().Render();
+    EXPECT_EQ(host->GetPos(), (UiRect{0, 40, 640, 90}));
+    window_->MoveWindow(UiRect{300, 50, 940, 350});
+    EXPECT_EQ(child->GetWindowRect(), onScreen());
+
+    // Hidden with the control and with the parent.
+    host->SetVisible(false);
+    EXPECT_FALSE(child->IsWindowVisible());
+    host->SetVisible(true);
+    driver().Render();
+    EXPECT_TRUE(child->IsWindowVisible());
+    window_->ShowWindow(false);
+    EXPECT_FALSE(child->IsWindowVisible());
+    window_->ShowWindow(true);
+    EXPECT_TRUE(child->IsWindowVisible());
+
+    // The parent takes its children with it.
+    host->SetHostedWindow(nullptr);
+    window_->DestroyWindow();
+    EXPECT_EQ(child->GetHWND(), 0u);
 }
 
 }  // namespace
