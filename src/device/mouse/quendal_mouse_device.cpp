@@ -103,6 +103,7 @@ void CQuendalMouseDevice::SyncFromDevice() {
 }
 
 int CQuendalMouseDevice::ReadSettingsIntoProfile() {
+    EnsureProfile();
     // Without the mouse nothing is read and nothing in the profile changes.
     if (!Reachable()) return 0;
     uint8_t active = 0;
@@ -176,6 +177,10 @@ int CQuendalMouseDevice::LoadProfile() {
     return 1;
 }
 
+void CQuendalMouseDevice::EnsureProfile() {
+    if (!profileBound_) LoadProfile();
+}
+
 void CQuendalMouseDevice::ReloadProfile() {
     profileBound_ = false;
     LoadProfile();
@@ -188,6 +193,7 @@ int CQuendalMouseDevice::LoadLightingFromProfile() {
 }
 
 void CQuendalMouseDevice::SetLightingRecord(const LightingRecord& record) {
+    EnsureProfile();
     CQuendalUSBDevice::SetLightingRecord(record);
     profile_.WriteLightInfo(record);
 }
@@ -205,6 +211,7 @@ void CQuendalMouseDevice::LoadLightingCatalogue() {
 }
 
 void CQuendalMouseDevice::RefreshPage() {
+    EnsureProfile();
     // A stage the mouse chose itself (its DPI button) becomes the profile's.
     const int active = activeDpiStage_;
     if (active != profile_.GetActiveDpiStage()) {
@@ -234,6 +241,7 @@ void CQuendalMouseDevice::SelectKey(int index) {
 // ---- Settings block ----
 
 int CQuendalMouseDevice::WriteDeviceSettings(int profileSlot, int activeValue, int, int, int) {
+    EnsureProfile();
     mouse::MouseSettings settings = mouse::SettingsFromProfile(profile_);
     settings.active = static_cast<uint8_t>(std::clamp(activeValue, 0, 0xFF));
     const mouse::SettingsBlock block = mouse::EncodeSettingsBlock(settings, lightModeValues_);
@@ -269,6 +277,7 @@ profile::MacroStore& CQuendalMouseDevice::Macros() {
 }
 
 std::vector<std::string> CQuendalMouseDevice::GetMacroList() {
+    EnsureProfile();
     keys_ = profile_.ReadKeyList();
     profile::MacroStore& store = Macros();
     const mouse::KeyTableWrite w = mouse::BuildKeyTable(
@@ -278,6 +287,7 @@ std::vector<std::string> CQuendalMouseDevice::GetMacroList() {
 }
 
 void CQuendalMouseDevice::ValidateMacroKeys() {
+    EnsureProfile();
     keys_ = profile_.ReadKeyList();
     if (!mouse::RepairMacroKeys(keys_, Macros().Count())) return;
     profile_.WriteKeyList(keys_);
@@ -312,6 +322,7 @@ int CQuendalMouseDevice::WriteKeyAssignments(int bank,
 }
 
 int CQuendalMouseDevice::WriteModelKeyAssignments(int bank) {
+    EnsureProfile();
     keys_ = profile_.ReadKeyList();
     return WriteKeyAssignments(bank, keys_);
 }
@@ -424,12 +435,14 @@ void CQuendalMouseDevice::StoreSystem(const profile::MouseSystemSettings& system
 }
 
 void CQuendalMouseDevice::StoreStagePosition(int stage, int position) {
+    EnsureProfile();
     std::vector<profile::DpiStage> stages = profile_.ReadDpiStages();
     if (!mouse::SetStageFromSlider(stages, stage, position)) return;
     StoreStages(stages, profile_.GetActiveDpiStage());
 }
 
 void CQuendalMouseDevice::SetDpiStageEnabled(int stage, bool enabled) {
+    EnsureProfile();
     if (stage < 0 || stage >= mouse::kDpiStageCount) return;
     std::vector<profile::DpiStage> stages = profile_.ReadDpiStages();
     if (stages.size() <= static_cast<size_t>(stage)) stages.resize(static_cast<size_t>(stage) + 1);
@@ -453,6 +466,7 @@ void CQuendalMouseDevice::SetDpiStageEnabled(int stage, bool enabled) {
 }
 
 void CQuendalMouseDevice::SelectDpiStage(int stage, bool selected) {
+    EnsureProfile();
     if (!selected || stage < 0 || stage >= mouse::kDpiStageCount) return;
     std::vector<profile::DpiStage> stages = profile_.ReadDpiStages();
     if (stages.size() <= static_cast<size_t>(stage)) stages.resize(static_cast<size_t>(stage) + 1);
@@ -462,6 +476,7 @@ void CQuendalMouseDevice::SelectDpiStage(int stage, bool selected) {
 }
 
 void CQuendalMouseDevice::SetPollingRateOption(int option, bool selected) {
+    EnsureProfile();
     if (!selected || option < 0 || option >= mouse::kReportRateStageCount) return;
     profile::MouseSystemSettings system = profile_.ReadMouseSystem();
     system.reportStage = static_cast<uint16_t>(option);
@@ -469,12 +484,14 @@ void CQuendalMouseDevice::SetPollingRateOption(int option, bool selected) {
 }
 
 void CQuendalMouseDevice::SetPointerPrecision(bool on) {
+    EnsureProfile();
     profile::MouseSystemSettings system = profile_.ReadMouseSystem();
     system.pointerPrecision = on ? 1 : 0;
     StoreSystem(system, false);
 }
 
 void CQuendalMouseDevice::SetScrollsPage(bool on) {
+    EnsureProfile();
     profile::MouseSystemSettings system = profile_.ReadMouseSystem();
     system.scrollPage = on ? 1 : 0;
     StoreSystem(system, false);
@@ -498,6 +515,7 @@ void CQuendalMouseDevice::SetDpiStageText(int stage, const std::string& text, bo
 }
 
 void CQuendalMouseDevice::ChooseDpiColour(int stage) {
+    EnsureProfile();
     // FIXME: the colour picker window opens here once it exists; until then a click gives the
     // stage the next of the lighting panel's swatch colours.
     ILightingView* view = LightingView();
@@ -515,24 +533,28 @@ void CQuendalMouseDevice::ChooseDpiColour(int stage) {
 }
 
 void CQuendalMouseDevice::SetPointerSpeed(int value) {
+    EnsureProfile();
     profile::MouseSystemSettings system = profile_.ReadMouseSystem();
     mouse::SetPointerSlider(system, mouse::PointerSlider::kPointerSpeed, value);
     StoreSystem(system, false);
 }
 
 void CQuendalMouseDevice::SetScrollSpeed(int value) {
+    EnsureProfile();
     profile::MouseSystemSettings system = profile_.ReadMouseSystem();
     mouse::SetPointerSlider(system, mouse::PointerSlider::kScrollSpeed, value);
     StoreSystem(system, false);
 }
 
 void CQuendalMouseDevice::SetDoubleClickSpeed(int value) {
+    EnsureProfile();
     profile::MouseSystemSettings system = profile_.ReadMouseSystem();
     mouse::SetPointerSlider(system, mouse::PointerSlider::kDoubleClick, value);
     StoreSystem(system, false);
 }
 
 void CQuendalMouseDevice::SelectSetting(SettingList list, int index) {
+    EnsureProfile();
     const std::optional<int> value = Page().SettingValueAt(list, index);
     if (!value) {
         Log(std::string(mouse::SettingComboName(list)) + " has no value at item " +

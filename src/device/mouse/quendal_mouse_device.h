@@ -97,6 +97,9 @@ class CQuendalMouseDevice : public CQuendalUSBDevice {
   private:
     // The link holds: the channel is open and, behind the receiver, the mouse answers.
     bool Reachable();
+    // The selected profile is loaded: a change or a write that comes before the connection's
+    // first read (the page can be used as soon as it shows) works on the profile too.
+    void EnsureProfile();
     // Reads the settings block into the profile (saved); 1 read, 0 not.
     int ReadSettingsIntoProfile();
     // A stage's X set to position (the slider's; a typed DPI after conversion): stored, saved,
