@@ -92,11 +92,15 @@ PANELS = {
 }
 
 
-def area(key, indent, used, extra="", titled=True):
+def area(key, indent, used, extra="", titled=True, panels=None):
+    """panels: the page's own content by area, (function of the indent, titled)."""
     name, title = AREAS[key]
     pad = " " * indent
     if used and key in PANELS:
         extra += '%s  <Include source="%s"/>\n' % (pad, PANELS[key])
+    if used and panels and key in panels:
+        content, titled = panels[key]
+        extra += content(indent + 2)
     if not used:
         return '%s<VerticalLayout name="%s_unused" visible="false"/>\n' % (pad, name)
     heading = ""
@@ -113,7 +117,7 @@ def profile_area(indent, titled):
     return area("profile", indent, True, "", titled)
 
 
-def function_switch(tabs, indent):
+def function_switch(tabs, indent, panels=None):
     """The two tab layouts; page numbers as CQuendalUSBDevice::SetFunctionTab selects them."""
     pad = " " * indent
     kb_or_ms = "key" in tabs
@@ -124,7 +128,7 @@ def function_switch(tabs, indent):
     def page(key, name, inner):
         if key is None:
             return '%s<VerticalLayout name="%s" visible="false"/>\n' % (" " * inner, name)
-        return area(key, inner, key in tabs)
+        return area(key, inner, key in tabs, panels=panels)
 
     out = '%s<TabLayout name="device_function_switch">\n' % pad
     out += '%s  <TabLayout name="device_key_function_switch">\n' % pad
@@ -263,8 +267,8 @@ def dot_leds(leds, size, indent, width, height):
     return out
 
 
-def write(name, comment, root_class, root_name, body):
-    text = HEADER % comment
+def write(name, comment, root_class, root_name, body, styles=""):
+    text = HEADER % comment + styles
     text += '  <%s name="%s">\n%s  </%s>\n' % (root_class, root_name, body, root_class)
     text += FOOTER
     with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
@@ -289,7 +293,7 @@ def wide_page(picture_row_name, panel, tabs, group, battery, picture_height):
     return body
 
 
-def tall_page(picture_row_name, panel, tabs, group, battery, hint=""):
+def tall_page(picture_row_name, panel, tabs, group, battery, hint="", panels=None):
     """Picture on the left; power display, profile, tabs and panels on the right."""
     body = '    <HorizontalLayout childpadding="12">\n'
     body += '      <VerticalLayout name="%s" width="%d" childpadding="6">\n' % (
@@ -303,7 +307,7 @@ def tall_page(picture_row_name, panel, tabs, group, battery, hint=""):
     body += power_layout(10, battery, column=190)
     body += '        </HorizontalLayout>\n'
     body += tab_row(tabs, group, 8)
-    body += function_switch(tabs, 8)
+    body += function_switch(tabs, 8, panels)
     body += text_test(8)
     body += '      </VerticalLayout>\n'
     body += '    </HorizontalLayout>\n'
@@ -332,6 +336,203 @@ def mouse_panel(indent):
     return picture(indent, "mouse.png", g.MS_WIDTH, g.MS_HEIGHT, content)
 
 
+# ---- The mouse's settings: DPI stages, pointer values, report rate, sleep, debounce, logo ----
+
+def style(name, **kw):
+    value = " ".join('%s="%s"' % (k.rstrip("_"), v) for k, v in kw.items())
+    return '  <Style name="%s" value=%s/>\n' % (name, quoteattr(value))
+
+
+COMBO_ARROW = ("normalimage=\"file='setwnd/combo_arrow.png' dest='%d,5,%d,21'\" "
+               "hotimage=\"file='setwnd/combo_arrow_hot.png' dest='%d,5,%d,21'\" "
+               "pushedimage=\"file='setwnd/combo_arrow_hot.png' dest='%d,5,%d,21'\"")
+
+MOUSE_STYLES = (
+    style("ms_caption", font="23", textcolor="#FF9AA1AC", disabledtextcolor="#FF565C66",
+          endellipsis="true") +
+    style("ms_text", font="23", textcolor="#FFD5D8DD", disabledtextcolor="#FF565C66",
+          endellipsis="true") +
+    style("ms_check", font="23", textcolor="#FFD5D8DD", disabledtextcolor="#FF565C66",
+          align="left", textpadding="24,0,0,0", endellipsis="true",
+          normalimage="file='setwnd/check_off.png' dest='0,2,18,20'",
+          hotimage="file='setwnd/check_off_hot.png' dest='0,2,18,20'",
+          selectedimage="file='setwnd/check_on.png' dest='0,2,18,20'",
+          disabledimage="file='setwnd/check_disabled.png' dest='0,2,18,20'") +
+    style("ms_radio", font="23", textcolor="#FFD5D8DD", disabledtextcolor="#FF565C66",
+          align="left", textpadding="22,0,0,0", endellipsis="true",
+          normalimage="file='light/radio_off.png' dest='0,3,16,19'",
+          selectedimage="file='light/radio_on.png' dest='0,3,16,19'") +
+    style("ms_slider", height="22", thumbsize="14,14", step="1",
+          bkimage="file='light/slider_rail.png' corner='4,0,4,0'",
+          foreimage="file='light/slider_fill.png' corner='4,0,4,0'",
+          thumbimage="file='Control/SliderBar2_Thumb.png'",
+          thumbhotimage="file='Control/SliderBar2_Thumb.png'",
+          thumbpushedimage="file='Control/SliderBar2_Thumb.png'") +
+    style("ms_edit", width="60", font="23", textcolor="#FFE8EAED",
+          disabledtextcolor="#FF565C66", bkcolor="#FF16181D", bordercolor="#FF3A3F48",
+          bordersize="1", borderround="4,4", textpadding="6,0,6,0", numberonly="true",
+          maxchar="5") +
+    style("ms_combo", width="132", font="23", textcolor="#FFE8EAED",
+          disabledtextcolor="#FF565C66", bkcolor="#FF16181D", bordercolor="#FF3A3F48",
+          bordersize="1", borderround="4,4", textpadding="8,0,24,0", itemfont="23",
+          itemtextpadding="10,0,10,0", itemtextcolor="#FFD5D8DD", itembkcolor="#FF1E2127",
+          itemhotbkcolor="#FF262B33", itemhottextcolor="#FFFFFFFF",
+          itemselectedbkcolor="#FF2F5FB3", itemselectedtextcolor="#FFFFFFFF",
+          dropboxsize="0,200") +
+    style("ms_subtab", width="130", height="26", font="23", textcolor="#FF9AA1AC",
+          hottextcolor="#FFFFFFFF", selectedtextcolor="#FFFFFFFF", bkcolor="#FF1E2128",
+          hotbkcolor="#FF2A2E36", selectedbkcolor="#FF3A4150", borderround="5,5") +
+    style("ms_swatch", width="46", height="16", padding="0,4,0,0", borderround="3,3",
+          bordercolor="#FF464C56", bordersize="1") +
+    style("ms_button", font="23", textcolor="#FFD5D8DD", hottextcolor="#FFFFFFFF",
+          bkcolor="#FF30353D", hotbkcolor="#FF3C424C", bordercolor="#FF464C56",
+          bordersize="1", borderround="4,4", endellipsis="true"))
+
+DPI_STAGES = 7
+# Report rates of stages 0..4 ("polling_rate_option_" N).
+REPORT_RATES = [125, 250, 500, 1000, 2000]
+# Combo items: (user data, text or language id). The user data is the value stored and sent.
+SLEEP_SHORT = [1, 2, 3, 5, 10]
+SLEEP_LONG = [5, 10, 20, 30, 60]
+DEBOUNCE_MS = [2, 4, 6, 8, 10, 12]
+LOGO_MODES = [(0, "mouse_logo_mode_follow"), (1, "mouse_logo_mode_on"), (2, "mouse_logo_mode_off")]
+
+
+def caption(pad, width, text, resource=True, cls="ms_caption"):
+    res = ' resourcetext="true"' if resource else ""
+    return '%s<Label width="%d" style="%s"%s text=%s/>\n' % (pad, width, cls, res, quoteattr(text))
+
+
+def combo(pad, name, items):
+    out = '%s<Combo name="%s" style="ms_combo" %s>\n' % (pad, name, COMBO_ARROW % ((112, 128) * 3))
+    for value, text, resource in items:
+        res = ' resourcetext="true"' if resource else ""
+        out += '%s  <ListLabelElement height="28" userdata="%d"%s text=%s/>\n' % (
+            pad, value, res, quoteattr(text))
+    return out + '%s</Combo>\n' % pad
+
+
+def minutes(values):
+    return [(v, "mouse_time_min_%d" % v, True) for v in values]
+
+
+def mouse_dpi(indent):
+    """The DPI stages: page 0 the stages with their slider in positions, page 1 the same stages
+    in DPI ("tilmo_" pair). The option row is the area's heading."""
+    pad = " " * indent
+    out = '%s<HorizontalLayout name="mouse_option_layout" height="26" childpadding="6">\n' % pad
+    for n, text in enumerate(["mouse_dpi_stages_text", "mouse_dpi_precise_text"]):
+        sel = ' selected="true"' if n == 0 else ""
+        out += ('%s  <Option name="mouse_device_seting_option_%d" style="ms_subtab" '
+                'group="ms_seting_option" resourcetext="true" text="%s"%s/>\n') % (pad, n, text, sel)
+    out += '%s  <Control/>\n%s</HorizontalLayout>\n' % (pad, pad)
+    out += '%s<TabLayout name="mouse_device_seting_layout">\n' % pad
+    row = pad + "    "
+    # Page 0.
+    out += '%s  <VerticalLayout childpadding="4">\n' % pad
+    out += '%s<HorizontalLayout height="18" childpadding="10">\n' % row
+    for width, text in [(48, "mouse_dpi_active_text"), (48, "mouse_dpi_enabled_text"),
+                        (40, "mouse_dpi_stage_text"), (46, "mouse_dpi_colour_text")]:
+        out += caption(row + "  ", width, text)
+    out += '%s  <Control/>\n' % row
+    out += caption(row + "  ", 60, "DPI", False)
+    out += '%s</HorizontalLayout>\n' % row
+    for n in range(DPI_STAGES):
+        out += '%s<HorizontalLayout height="24" childpadding="10">\n' % row
+        out += ('%s  <Option name="DPI_select_check_%d" width="48" style="ms_radio" '
+                'group="ms_dpi_active"/>\n') % (row, n)
+        out += '%s  <Option name="DPI_enable_check_%d" width="48" style="ms_check"/>\n' % (row, n)
+        out += caption(row + "  ", 40, str(n + 1), False, "ms_text")
+        out += '%s  <Button name="DPI_color_option_%d" style="ms_swatch"/>\n' % (row, n)
+        out += '%s  <HorizontalLayout name="DPI_layout_%d" childpadding="10">\n' % (row, n)
+        out += ('%s    <Slider name="DPI_slider_%d" style="ms_slider" min="0" max="127" '
+                'padding="0,1,0,0"/>\n') % (row, n)
+        out += '%s    <Edit name="DPI_edit_%d" style="ms_edit"/>\n' % (row, n)
+        out += '%s  </HorizontalLayout>\n%s</HorizontalLayout>\n' % (row, row)
+    out += '%s  </VerticalLayout>\n' % pad
+    # Page 1.
+    out += '%s  <VerticalLayout childpadding="4">\n' % pad
+    out += '%s<HorizontalLayout height="18" childpadding="10">\n' % row
+    out += caption(row + "  ", 40, "mouse_dpi_stage_text")
+    out += caption(row + "  ", 300, "mouse_dpi_precise_hint")
+    out += '%s  <Control/>\n' % row
+    out += caption(row + "  ", 60, "DPI", False)
+    out += '%s</HorizontalLayout>\n' % row
+    for n in range(DPI_STAGES):
+        out += '%s<HorizontalLayout height="24" childpadding="10">\n' % row
+        out += caption(row + "  ", 40, str(n + 1), False, "ms_text")
+        out += ('%s  <Slider name="tilmo_DPI_slider_%d" style="ms_slider" min="0" max="12800" '
+                'step="50" padding="0,1,0,0"/>\n') % (row, n)
+        out += '%s  <Edit name="tilmo_DPI_edit_%d" style="ms_edit"/>\n' % (row, n)
+        out += '%s</HorizontalLayout>\n' % row
+    out += '%s  </VerticalLayout>\n' % pad
+    return out + '%s</TabLayout>\n' % pad
+
+
+def mouse_pointer(indent):
+    """The pointer values the profile keeps (the desktop's own settings stay as they are)."""
+    pad = " " * indent
+    out = ""
+    sliders = {"pointer_speed_slider": ("mouse_pointer_speed_text", 1, 20),
+               "scroll_speed_slider": ("mouse_scroll_speed_text", 1, 20),
+               "double_click_slider": ("mouse_double_click_text", 200, 900)}
+    checks = {"pointer_speed_slider": ("pointer_precision_check", "mouse_pointer_precision_text"),
+              "scroll_speed_slider": ("scrolls_page_check", "mouse_scrolls_page_text")}
+    for name, (text, low, high) in sliders.items():
+        out += '%s<HorizontalLayout height="24" childpadding="12">\n' % pad
+        out += caption(pad + "  ", 170, text)
+        out += ('%s  <Slider name="%s" style="ms_slider" min="%d" max="%d" width="300" '
+                'padding="0,1,0,0"/>\n') % (pad, name, low, high)
+        out += '%s  <Control/>\n%s</HorizontalLayout>\n' % (pad, pad)
+        if name in checks:
+            check, label = checks[name]
+            out += ('%s<Option name="%s" height="24" padding="182,0,0,0" style="ms_check" '
+                    'resourcetext="true" text="%s"/>\n') % (pad, check, label)
+    out += '%s<Control/>\n' % pad
+    out += '%s<HorizontalLayout height="28" childpadding="12">\n' % pad
+    out += '%s  <Text style="ms_caption" resourcetext="true" text="mouse_pointer_note"/>\n' % pad
+    out += ('%s  <Button name="windowdeviceset_1" width="190" style="ms_button" '
+            'resourcetext="true" text="mouse_system_settings_text"/>\n') % pad
+    return out + '%s</HorizontalLayout>\n' % pad
+
+
+def mouse_otherset(indent):
+    """Report rate, sleep timers, debounce and the logo LED: what the settings block carries
+    besides lighting and DPI."""
+    pad = " " * indent
+    out = '%s<HorizontalLayout height="26" childpadding="8">\n' % pad
+    out += caption(pad + "  ", 150, "mouse_report_rate_text")
+    for n, rate in enumerate(REPORT_RATES):
+        out += ('%s  <Option name="polling_rate_option_%d" width="84" style="ms_radio" '
+                'group="ms_report_rate" text="%d Hz"/>\n') % (pad, n, rate)
+    out += '%s  <Control/>\n%s</HorizontalLayout>\n' % (pad, pad)
+    rows = [[("ble_sleep1_combo", "mouse_ble_sleep1_text", minutes(SLEEP_SHORT)),
+             ("ble_sleep2_combo", "mouse_ble_sleep2_text", minutes(SLEEP_LONG))],
+            [("device_sleep1_combo", "mouse_device_sleep1_text", minutes(SLEEP_SHORT)),
+             ("device_sleep2_combo", "mouse_device_sleep2_text", minutes(SLEEP_LONG))],
+            [("Anti_Shake_combo_timeSelect", "mouse_debounce_text",
+              [(v, "%d ms" % v, False) for v in DEBOUNCE_MS]),
+             ("logo_led_mode_combo", "mouse_logo_mode_text",
+              [(v, t, True) for v, t in LOGO_MODES])]]
+    for r in rows:
+        out += '%s<HorizontalLayout height="26" childpadding="8">\n' % pad
+        for i, (name, text, items) in enumerate(r):
+            if i:
+                out += '%s  <Control width="24"/>\n' % pad
+            out += caption(pad + "  ", 150, text)
+            out += combo(pad + "  ", name, items)
+        out += '%s  <Control/>\n%s</HorizontalLayout>\n' % (pad, pad)
+    return out
+
+
+# The mouse page's own content by area, and whether the area keeps its heading.
+MOUSE_PANELS = {
+    "system": (mouse_dpi, False),
+    "cursor": (mouse_pointer, True),
+    "otherset": (mouse_otherset, True),
+}
+
+
 def pad_panel(indent):
     return picture(indent, "mousepad.png", g.PAD_WIDTH, g.PAD_HEIGHT,
                    lambda inner: dot_leds(g.pad_leds(), 0, inner, g.PAD_WIDTH, g.PAD_HEIGHT))
@@ -358,7 +559,8 @@ def main():
           "QuendalMouseDevice", "mousedevice_page",
           tall_page("mouse_device_key_light", mouse_panel,
                     ["deng", "key", "macro", "system", "cursor", "otherset"], "ms_function_tab",
-                    True, hint))
+                    True, hint, MOUSE_PANELS),
+          MOUSE_STYLES)
     write("mousepaddevice.xml",
           "The mouse pad page: the pad's light strip of 15 LEDs (light_N).",
           "QuendalMousePadDevice", "mousepaddevice_page",

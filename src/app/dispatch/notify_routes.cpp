@@ -271,6 +271,9 @@ constexpr Route kSelectChanged[] = {
 constexpr Route kValueChanged[] = {
     {"DPI_slider_", true, T::kSelectedMouse,
      [](C c) { c.device->SetDpiStageValue(c.n, c.Value()); }, kMousePage},
+    // The stage's slider in DPI: released, its DPI is stored as if typed.
+    {"tilmo_DPI_slider_", true, T::kSelectedMouse,
+     [](C c) { c.device->SetDpiStageText(c.n, ValueText(c), true); }, kMousePage},
     {"pointer_speed_slider", false, T::kSelectedMouse,
      [](C c) { c.device->SetPointerSpeed(c.Value()); }, kMousePage},
     {"scroll_speed_slider", false, T::kSelectedMouse,

@@ -31,6 +31,7 @@
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/mode_layouts.h"
 #include "ui/panels/profile/device_profile_ui.h"
+#include "ui/testing/mouse_page_on_the_bus.h"
 
 namespace ui {
 namespace {
@@ -637,15 +638,64 @@ TEST_F(LightControlTest, AGameEffectShowsItsModeAndTheSavedModeReturns) {
     EXPECT_TRUE(model_->calls.empty());
 }
 
-TEST(LightControlWithDevices, AChangeReachesTheSimulatedMouseSettingsMemory) {
-    // FIXME: the mouse model does not write its settings block yet. Once it does: against the
-    // simulated mouse, a mode, a brightness and a colour chosen in the panel reach its settings
-    // memory (bytes 1, 2 and 6..8 of the active profile's block); a script picks a mode and a
-    // colour on the mouse page of the running program and a screenshot shows the panel; and a
-    // benchmark drags the palette through 200 colours in one second and reports the settings
-    // writes sent and the time until the last colour is in the device's memory.
-    GTEST_SKIP() << "waits for the mouse model's settings write";
+// The panel on the mouse page of the real mouse model, against the simulated mouse on its cable
+// and behind the receiver: what the user picks lands in the mouse's settings block (byte 1 the
+// mode's code, byte 2 the brightness, bytes 6..8 the colour, byte 5 the colourful flag).
+class LightControlWithDevices : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LightControlWithDevices, AChangeReachesTheSimulatedMouseSettingsMemory) {
+    testing::MousePageOnTheBus page;
+    const std::string error = page.Open({.receiver = GetParam()});
+    ASSERT_TRUE(error.empty()) << error;
+    CLightControlUI* panel = page.LightingPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->SelectFromList(Light::List::kMode, 2);
+    panel->SetBrightness(2);
+    std::vector<uint8_t> memory = page.Settings();
+    EXPECT_EQ(memory[1], 2);
+    EXPECT_EQ(memory[2], 2);
+    // Swatch 3 and then a typed green: a single colour, the colourful cycle off.
+    panel->ChooseColourOption(3);
+    panel->SetColourChannel(Light::Channel::kGreen, false, "77");
+    const uint32_t swatch = panel->GetColourOption(3);
+    memory = page.Settings();
+    EXPECT_EQ(memory[5], 0);
+    EXPECT_EQ(memory[6], (swatch >> 16) & 0xFF);
+    EXPECT_EQ(memory[7], 77);
+    EXPECT_EQ(memory[8], swatch & 0xFF);
+    // The profile holds the same.
+    const profile::LightingRecord r = page.model->profileDocument().ReadLightInfo();
+    EXPECT_EQ(r[Byte::kMode], 2);
+    EXPECT_EQ(r[Byte::kGreen], 77);
+
+    // A palette drag: many colours, few writes, and the last colour in the mouse once the
+    // panel's interval has passed.
+    page.window->SetNotifyHook([panel](toolkit::TNotifyUI& msg) {
+        if (msg.sType != toolkit::DUI_MSGTYPE_COLORCHANGED) return;
+        if (auto* palette = dynamic_cast<toolkit::CColorPaletteUI*>(msg.pSender))
+            panel->OnPaletteColour(palette->GetSelectColor(), false);
+    });
+    auto* palette = page.driver->FindAs<toolkit::CColorPaletteUI>("deng_Color_Pallet");
+    ASSERT_NE(palette, nullptr);
+    const toolkit::UiRect area = palette->GetPaletteRect();
+    const size_t before = page.mouse->FrameCount();
+    ASSERT_TRUE(
+        page.driver->Drag({area.left + 2, area.top + 2}, {area.right - 2, area.top + 2}, 20))
+        << page.driver->LastError();
+    page.driver->AdvanceTimers(CLightControlUI::kPaletteWriteDelayMs);
+    const uint32_t last = palette->GetSelectColor();
+    memory = page.Settings();
+    EXPECT_EQ((uint32_t{memory[6]} << 16) | (uint32_t{memory[7]} << 8) | memory[8],
+              last & 0xFFFFFF);
+    // The first colour and the one the interval gathered: two settings writes, not twenty.
+    const size_t framesPerWrite = GetParam() ? 5 : 2;  // a link query and four chunks; two chunks
+    EXPECT_LE(page.mouse->FrameCount() - before, 2 * framesPerWrite);
 }
+
+INSTANTIATE_TEST_SUITE_P(CableAndReceiver, LightControlWithDevices, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Receiver" : "Cable");
+                         });
 
 TEST_F(LightControlTest, WritesPicturesOfThePanelInEveryPage) {
     const fs::path out = fs::path(BRASVIK_BINARY_DIR) / "screenshots" / "lighting";
