@@ -213,7 +213,6 @@ void CQuendalKeyboardDevice::ReadSettingsFromDevice() {
             activeProfileIndex_ = std::min<int>(active, keyboard::kMaxActiveIndex);
             keptBytes_ = d.keptBytes;
             system_ = d.system;
-            lastReadMode_ = d.record[Byte::kMode];
             ApplyRecord(d.record, d.record[Byte::kMode] == kCustomMapMode);
         }
     }
@@ -679,7 +678,10 @@ void CQuendalKeyboardDevice::SetAudioLighting(const profile::AudioLightingRecord
 
 void CQuendalKeyboardDevice::FeedAudioLevels(const int32_t* levels, int count) {
     if (levels == nullptr || count <= 0) return;
-    if (lastReadMode_ != kMusicMode || audioLighting_.mode != kLevelVisualisation) return;
+    // The mode on the page, which a device read or the lighting panel set last.
+    if (LightingRecordCopy()[Byte::kMode] != kMusicMode ||
+        audioLighting_.mode != kLevelVisualisation)
+        return;
     const auto n = static_cast<size_t>(std::min(count, keyboard::kAudioMaxLevels));
     keyboardPreview_.SetAudioBarHeight(keyboard::AudioBarHeight(std::span(levels, n)));
 }

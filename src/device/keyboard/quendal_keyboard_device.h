@@ -178,7 +178,6 @@ class CQuendalKeyboardDevice : public CQuendalUSBDevice {
     profile::KeyboardSystemSettings system_;
     std::vector<profile::KeyAssignmentPair> keyList_;
     int paintIndex_ = 0;
-    int lastReadMode_ = -1;
     bool notifierAdded_ = false;
 };
 

@@ -331,18 +331,25 @@ TEST_P(KeyboardModel, StreamedFramesLandInTheColoursAndALeavingKeyboardStopsTheS
 TEST_P(KeyboardModel, AKeyPressInAReactiveModeLightsThatKeyInThePreview) {
     ConnectAndRead();
     SetRecord({{R::kMode, 6}, {R::kBrightness, 4}, {R::kColourful, 0}, {R::kBlue, 255}});
-    model_->RunPreviewStep(0);  // the mode's set-up
+    int64_t now = 0;
+    model_->RunPreviewStep(now);  // the mode's set-up
+    // The keyboard's event interface, read by the model's listener as the main window opens it.
+    const std::string events = CollectionPath(ProductId(), testing::kEventUsagePage);
+    ASSERT_TRUE(model_->OpenListener(Receiver() ? 1 : 0, events));
     const uint8_t device = model_->keyMaps().DevicePosition(kA);
-    // What the listener hands over for 0x05KK; the keyboard's own event path is held by the
-    // data layer's test.
-    model_->OnDeviceKeyEvent(device, 1);
-    model_->OnDeviceKeyEvent(0x90, 1);  // beyond the keyboard's keys: no program key, ignored
-    model_->RunPreviewStep(8);
-    EXPECT_GT(model_->GetLedColour(kA)->brightness, 0);
+    ASSERT_TRUE(kb_->Press(device));
+    ASSERT_TRUE(PumpUntil([&] {
+        model_->RunPreviewStep(now += 8);
+        return model_->GetLedColour(kA)->brightness > 0;
+    }));
+    // A device key no program key has (beyond the keyboard's keys) lights nothing.
+    model_->OnDeviceKeyEvent(0x90, 1);
+    model_->RunPreviewStep(now += 8);
     int lit = 0;
     for (int k = 0; k < keyboard::kProgramKeyCount; ++k)
         lit += model_->GetLedColour(k)->brightness > 0 ? 1 : 0;
     EXPECT_EQ(lit, 1);
+    model_->StopThreads();
 }
 
 INSTANTIATE_TEST_SUITE_P(CabledAndThroughTheReceiver, KeyboardModel, ::testing::Bool(),
