@@ -22,8 +22,8 @@ const std::string kSkinFolder = std::string(BRASVIK_SOURCE_DIR) + "/data/skin/";
 
 // The device pages ship as frames: the picture, the power display and the areas the panels of
 // the device and panel work fill.
-// FIXME: the keyboard settings, the function tabs and "windowdeviceset_" belong in these pages
-// once the device models and the profile panel bring their parts (the mouse page has its own).
+// The keyboard and mouse pages bring their own settings; what the skipped test below still
+// lists waits for the panels of later work.
 const std::set<std::string> kPageFrames = {
     "XML/DeviceXml/keyboarddevice_7322.xml",
     "XML/DeviceXml/mousedevice.xml",

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/key_selection_view.h"
 #include "device/light_overlay.h"
 #include "toolkit/controls/button_ui.h"
 
@@ -11,7 +12,9 @@ namespace ui {
 // One key or one LED on a device picture. Besides the button's own look it can show a light
 // image tinted with the live LED colour, and a marker for keys whose assignment differs from
 // their default. The select panel marks it when a rubber band covers it.
-class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverlay {
+class CDeviceKeyButtonUI : public toolkit::CButtonUI,
+                           public device::ILightOverlay,
+                           public device::IKeySelectionView {
   public:
     std::string_view GetClass() const override;
     void DoEvent(toolkit::TEventUI& event) override;
@@ -22,7 +25,7 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverl
     // LED button at once and invalidate the page afterwards.
     void SetLightOverlay(uint32_t colour, int level, bool visible) override;
     void SetKeySetMarkerHidden(bool hidden);
-    bool IsBandSelected() const { return m_bBandSelected; }
+    bool IsBandSelected() const override { return m_bBandSelected; }
     void SetBandSelected(bool selected) { m_bBandSelected = selected; }
 
     void SetLightImage(const std::string& image);
