@@ -147,6 +147,9 @@ void CLightingBlockDevice::SyncFromDevice() {
 int CLightingBlockDevice::WriteDeviceSettings(int profileSlot, int, int, int, int) {
     if (!command_.IsOpen()) return kResultNothing;
     if (!catalogueLoaded_) LoadLightingCatalogue();
+    // The record is what the device gets: the lighting panel and the synchronised lighting both
+    // set it before they write.
+    ApplyLightingRecord(block_, GetLightingRecord());
     const int result = WriteLightingBlock(command_, block_, modeCodes(), profileSlot);
     if (result != kResultOk)
         os::DebugOutput(std::string(GetClass()) + ": the lighting block was not written (" +

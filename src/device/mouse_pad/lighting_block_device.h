@@ -36,8 +36,9 @@ class CLightingBlockDevice : public CQuendalUSBDevice {
     int LoadProfile() override;
     void RefreshPage() override;
     void ReloadProfile() override;
-    // Writes the model's block at profileSlot x 64; the other arguments mean nothing to these
-    // devices. Returns the channel's result (0 with the channel closed).
+    // Writes the model's block, with the lighting record's fields in it, at profileSlot x 64;
+    // the other arguments mean nothing to these devices. Returns the channel's result (0 with
+    // the channel closed).
     int WriteDeviceSettings(int profileSlot, int activeValue, int flagA, int flagB,
                             int flagC) override;
     void LoadLightingCatalogue() override;
