@@ -120,10 +120,10 @@ def headset_audio(indent):
         '    <Label name="hs_volume_value" width="84" align="right" font="23" '
         'textcolor="#FFE8EAED" disabledtextcolor="#FF565C66" text="--"/>',
         '  </HorizontalLayout>',
-        '  <HorizontalLayout height="18" childpadding="8">',
+        '  <HorizontalLayout height="20" childpadding="8">',
         '    <Label name="hs_volume_range_title" width="120" %s resourcetext="true" '
         'text="headset_volume_range_text"/>' % caption,
-        '    <Label name="hs_volume_range" font="24" textcolor="#FF9AA1AC" '
+        '    <Label name="hs_volume_range" font="23" textcolor="#FF9AA1AC" '
         'disabledtextcolor="#FF565C66" text="--"/>',
         '  </HorizontalLayout>',
         '  <Option name="hs_mute_option" %s resourcetext="true" text="headset_mute_text"/>'

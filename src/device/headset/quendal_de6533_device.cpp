@@ -80,6 +80,9 @@ void CQuendalDE6533Device::OnConnected() {
     ReadAudioState();
     RefreshPage();
     StartPreviewThread();
+    // The headset reports no battery, so the device bar does not read its power status on its
+    // own; read once, its display shows what the headset says instead of nothing.
+    RefreshPowerStatus();
 }
 
 int CQuendalDE6533Device::LoadProfile() {
