@@ -92,6 +92,60 @@ PANELS = {
 }
 
 
+def headset_audio(indent):
+    """The headset's own audio controls in its virtual 7.1 area (CQuendalDE6533Device fills
+    them): the speaker volume with its level and range, mute, virtual surround, and the reason
+    when the audio side could not start."""
+    pad = " " * indent
+    caption = ('font="23" textcolor="#FF9AA1AC" disabledtextcolor="#FF565C66" '
+               'endellipsis="true"')
+    check = ('height="24" font="23" textcolor="#FFD5D8DD" disabledtextcolor="#FF565C66" '
+             'align="left" textpadding="24,0,0,0" endellipsis="true" '
+             'normalimage="file=\'setwnd/check_off.png\' dest=\'0,3,18,21\'" '
+             'hotimage="file=\'setwnd/check_off_hot.png\' dest=\'0,3,18,21\'" '
+             'selectedimage="file=\'setwnd/check_on.png\' dest=\'0,3,18,21\'" '
+             'disabledimage="file=\'setwnd/check_disabled.png\' dest=\'0,3,18,21\'"')
+    slider = ('height="22" min="0" max="100" step="1" thumbsize="14,14" '
+              'bkimage="file=\'light/slider_rail.png\' corner=\'4,0,4,0\'" '
+              'foreimage="file=\'light/slider_fill.png\' corner=\'4,0,4,0\'" '
+              'thumbimage="file=\'light/slider_thumb.png\'" '
+              'thumbhotimage="file=\'light/slider_thumb.png\'" '
+              'thumbpushedimage="file=\'light/slider_thumb.png\'"')
+    lines = [
+        '<VerticalLayout name="hs_audio_layout" childpadding="10">',
+        '  <HorizontalLayout height="22" childpadding="8">',
+        '    <Label name="hs_volume_title" width="120" %s resourcetext="true" '
+        'text="headset_volume_text"/>' % caption,
+        '    <Slider name="hs_volume_slider" %s/>' % slider,
+        '    <Label name="hs_volume_value" width="84" align="right" font="23" '
+        'textcolor="#FFE8EAED" disabledtextcolor="#FF565C66" text="--"/>',
+        '  </HorizontalLayout>',
+        '  <HorizontalLayout height="20" childpadding="8">',
+        '    <Label name="hs_volume_range_title" width="120" %s resourcetext="true" '
+        'text="headset_volume_range_text"/>' % caption,
+        '    <Label name="hs_volume_range" font="23" textcolor="#FF9AA1AC" '
+        'disabledtextcolor="#FF565C66" text="--"/>',
+        '  </HorizontalLayout>',
+        '  <Option name="hs_mute_option" %s resourcetext="true" text="headset_mute_text"/>'
+        % check,
+        '  <Option name="hs_surround_option" %s resourcetext="true" '
+        'text="headset_surround_text"/>' % check,
+        '  <Label name="hs_audio_status" height="22" font="23" textcolor="#FFFF6B6B" '
+        'visible="false"/>',
+        '  <Text name="hs_audio_status_detail" height="40" font="23" textcolor="#FF9AA1AC" '
+        'resourcetext="true" text="headset_audio_unavailable_text" visible="false"/>',
+        '  <Control/>',
+        '</VerticalLayout>',
+    ]
+    return "".join("%s%s\n" % (pad, line) for line in lines)
+
+
+# Areas whose controls the page itself holds, not a panel file.
+INLINE = {
+    "virtual": headset_audio,
+}
+
+
 def area(key, indent, used, extra="", titled=True, panels=None):
     """panels: the page's own content by area, (function of the indent, titled)."""
     name, title = AREAS[key]
@@ -101,6 +155,8 @@ def area(key, indent, used, extra="", titled=True, panels=None):
     if used and panels and key in panels:
         content, titled = panels[key]
         extra += content(indent + 2)
+    if used and key in INLINE:
+        extra += INLINE[key](indent + 2)
     if not used:
         return '%s<VerticalLayout name="%s_unused" visible="false"/>\n' % (pad, name)
     heading = ""

@@ -319,6 +319,11 @@ std::vector<Frame> Firmware::LastFrames() const {
     return {lastFrames_.begin(), lastFrames_.end()};
 }
 
+std::vector<Firmware::ColourReportHead> Firmware::LastColourReports() const {
+    std::lock_guard lock(mutex_);
+    return {colourReportHeads_.begin(), colourReportHeads_.end()};
+}
+
 size_t Firmware::ColourReportCount() const {
     std::lock_guard lock(mutex_);
     return colourReports_;
@@ -545,6 +550,8 @@ void Firmware::HandleColourReport(std::span<const uint8_t> report) {
     for (size_t i = 0; i < count; ++i)
         colours[zone * kHeadsetZoneBytes + (first + i) * 3 + channel] = report[4 + i];
     ++colourReports_;
+    colourReportHeads_.push_back({report[1], report[2]});
+    if (colourReportHeads_.size() > kKeptFrames) colourReportHeads_.pop_front();
 }
 
 std::string Firmware::SaveImage() const {

@@ -115,6 +115,13 @@ class Firmware : public std::enable_shared_from_this<Firmware> {
     size_t FrameCount() const;
     std::vector<Frame> LastFrames() const;
     size_t ColourReportCount() const;
+    // Zone and sub-code (bytes 1 and 2) of the last kKeptFrames colour reports, oldest first.
+    struct ColourReportHead {
+        uint8_t zone;
+        uint8_t subCode;
+        friend bool operator==(const ColourReportHead&, const ColourReportHead&) = default;
+    };
+    std::vector<ColourReportHead> LastColourReports() const;
     size_t ResumeCount() const;
 
     // Events. A sink is one way out to the host: the cable and the receiver's radio. Each returns
@@ -164,6 +171,7 @@ class Firmware : public std::enable_shared_from_this<Firmware> {
     size_t frameCount_ = 0;
     std::deque<Frame> lastFrames_;
     size_t colourReports_ = 0;
+    std::deque<ColourReportHead> colourReportHeads_;
     size_t resumes_ = 0;
     std::array<EventSink, 2> sinks_;
     std::function<void()> changed_;

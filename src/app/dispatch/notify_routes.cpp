@@ -7,6 +7,7 @@
 #include "app/dispatch/route_helpers.h"
 #include "app/dispatch/router.h"
 #include "app/main_wnd_ids.h"
+#include "device/headset/quendal_de6533_device.h"
 #include "device/quendal_usb_device.h"
 #include "toolkit/window_wnd.h"
 
@@ -231,6 +232,17 @@ constexpr Route kSelectChanged[] = {
      kVoiceSkin},
     {"6533_MicMoniter_option", false, T::kVoicePanel,
      [](C c) { c.voice->SetMicMonitor(c.Selected()); }, kVoiceSkin},
+    // The headset page's own audio controls.
+    {"hs_mute_option", false, T::kSelectedDevice,
+     [](C c) {
+         if (auto* h = Headset(c)) h->SetSpeakerMute(c.Selected());
+     },
+     kHeadsetPage},
+    {"hs_surround_option", false, T::kSelectedDevice,
+     [](C c) {
+         if (auto* h = Headset(c)) h->SetVirtualSurround(c.Selected());
+     },
+     kHeadsetPage},
     // Lighting panel.
     {"deng_FXL_check", false, T::kLightingPanel,
      [](C c) { c.lighting->SetCheck(Light::Check::kDirectionLeft, c.Selected()); }, kLightSkin},
@@ -287,6 +299,11 @@ constexpr Route kValueChanged[] = {
      kVoiceSkin},
     {"6533_MicMoniter_slider", false, T::kVoicePanel,
      [](C c) { c.voice->SetMicMonitorLevel(c.Value()); }, kVoiceSkin},
+    {"hs_volume_slider", false, T::kSelectedDevice,
+     [](C c) {
+         if (auto* h = Headset(c)) h->SetSpeakerVolume(c.Value(), true);
+     },
+     kHeadsetPage},
     {"deng_light_slider", false, T::kLightingPanel,
      [](C c) { c.lighting->SetBrightness(c.Value()); }, kLightSkin},
     {"deng_speed_slider", false, T::kLightingPanel, [](C c) { c.lighting->SetSpeed(c.Value()); },
@@ -303,6 +320,11 @@ constexpr Route kMoveValueChanged[] = {
      kMousePage},
     {"DPI_slider_", true, T::kSelectedMouse, [](C c) { c.device->RefreshDpiStage(c.n); },
      kMousePage},
+    {"hs_volume_slider", false, T::kSelectedDevice,
+     [](C c) {
+         if (auto* h = Headset(c)) h->SetSpeakerVolume(c.Value(), false);
+     },
+     kHeadsetPage},
 };
 
 // "itemselect": a list's choice.

@@ -1,5 +1,6 @@
 #include "app/dispatch/route_helpers.h"
 
+#include "device/headset/quendal_de6533_device.h"
 #include "device/quendal_usb_device.h"
 #include "os/debug_output.h"
 #include "toolkit/control_ui.h"
@@ -33,6 +34,12 @@ void SelectFunctionTab(const RouteCall& call, int tab) {
         panel->SelectFunctionTab(tab);
     else
         os::DebugOutput("function tab: the page has no profile panel\n");
+}
+
+device::CQuendalDE6533Device* Headset(const RouteCall& call) {
+    auto* headset = dynamic_cast<device::CQuendalDE6533Device*>(call.device);
+    if (headset == nullptr) os::DebugOutput("headset audio: the selected device is no headset\n");
+    return headset;
 }
 
 std::string IndexedName(const char* prefix, int n) {

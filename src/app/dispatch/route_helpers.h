@@ -6,7 +6,8 @@
 
 namespace device {
 class CQuendalUSBDevice;
-}
+class CQuendalDE6533Device;
+}  // namespace device
 
 namespace app::dispatch {
 
@@ -20,6 +21,9 @@ void ClearPageText(device::CQuendalUSBDevice& device, const std::string& name);
 // A function tab chosen: the tab number to the device, then to its profile panel (when its page
 // has one).
 void SelectFunctionTab(const RouteCall& call, int tab);
+// The selected device as the headset, for the headset page's own audio controls; null (and a
+// debug line) when the selected device is another kind.
+device::CQuendalDE6533Device* Headset(const RouteCall& call);
 // prefix + n ("tilmo_DPI_edit_" + 2).
 std::string IndexedName(const char* prefix, int n);
 // The sender's value as "%d".

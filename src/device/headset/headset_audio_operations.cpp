@@ -92,6 +92,22 @@ AudioStatus SetVoiceEffectChoice(IHeadsetAudio& audio, int choice) {
     return audio.Set(kMicrophone, "MagicVoice_Selection", choice - 1);
 }
 
+AudioStatus SetNoiseCancelling(IHeadsetAudio& audio, bool on) {
+    const AudioStatus s = audio.Set(kMicrophone, "Enable_ENC_LFX", on ? 1 : 0);
+    if (s != AudioStatus::kOk || !on) return s;
+    return audio.Set(kMicrophone, "ENC_SELFCALIB", 1);
+}
+
+AudioStatus SetVirtualSurround(IHeadsetAudio& audio, bool on) {
+    const AudioStatus s = audio.Set(kSpeaker, "XearSurrHP_Enable", on ? 1 : 0);
+    if (s != AudioStatus::kOk) return s;
+    return audio.Set(kSpeaker, "VirtualSurroundEffectControl", on ? 1 : 0);
+}
+
+std::optional<bool> VirtualSurroundOn(IHeadsetAudio& audio) {
+    return Switch(audio.Get(kSpeaker, "XearSurrHP_Enable"));
+}
+
 AudioStatus ApplyEqualiser(IHeadsetAudio& audio, std::span<const int> bands) {
     if (bands.size() != kEqualiserBands) return AudioStatus::kOutOfRange;
     AudioStatus s = audio.Set(kSpeaker, "Enable_EQ_GFX", 1);

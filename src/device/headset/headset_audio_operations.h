@@ -48,6 +48,12 @@ os::audio::AudioStatus SetMicrophoneMonitorMute(os::audio::IHeadsetAudio& audio,
 os::audio::AudioStatus SetVoiceEffect(os::audio::IHeadsetAudio& audio, bool on);
 os::audio::AudioStatus SetVoiceEffectChoice(os::audio::IHeadsetAudio& audio, int choice);
 
+// Noise cancelling of the microphone: on also starts its self-calibration.
+os::audio::AudioStatus SetNoiseCancelling(os::audio::IHeadsetAudio& audio, bool on);
+// The virtual surround of the speakers: the surround itself, then the effect switch.
+os::audio::AudioStatus SetVirtualSurround(os::audio::IHeadsetAudio& audio, bool on);
+std::optional<bool> VirtualSurroundOn(os::audio::IHeadsetAudio& audio);
+
 // An equaliser setting: the equaliser on, then the ten bands in order. Stops at the first
 // refusal; a span of another length is refused whole.
 os::audio::AudioStatus ApplyEqualiser(os::audio::IHeadsetAudio& audio, std::span<const int> bands);

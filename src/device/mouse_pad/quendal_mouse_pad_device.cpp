@@ -4,7 +4,8 @@
 
 namespace device {
 
-CQuendalMousePadDevice::CQuendalMousePadDevice() {
+CQuendalMousePadDevice::CQuendalMousePadDevice()
+    : CLightingBlockDevice(std::make_unique<profile::CBasicProfiledata>()) {
     SetDeviceKind(hid::kKindMousePad);
 }
 
@@ -18,8 +19,13 @@ std::string_view CQuendalMousePadDevice::GetClass() const {
 }
 
 void CQuendalMousePadDevice::OnConnected() {
-    // The first reads of the device come with the full model; the page animates from here on.
-    if (commandChannel().IsOpen()) StartPreviewThread();
+    CLightingBlockDevice::OnConnected();
+    RefreshPowerStatus();
+}
+
+void CQuendalMousePadDevice::SyncFromDevice() {
+    CLightingBlockDevice::SyncFromDevice();
+    RefreshPowerStatus();
 }
 
 }  // namespace device

@@ -1,9 +1,13 @@
 // The headset's audio layer: the property set and its ranges, the kept effect values, the voice
-// effect's rule, a start that fails, a sound card that goes away, and the ALSA side where no
-// card (or a dummy one) is present.
+// effect's rule, a start that fails, a sound card that goes away, and the ALSA side: no card, a
+// software card of the test's own, and a dummy card where the kernel has one.
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -245,6 +249,110 @@ TEST(AlsaHeadsetAudio, ACardWhoseMixerCannotBeOpenedIsAClearFailure) {
     EXPECT_FALSE(audio.Init());
     EXPECT_NE(audio.LastError().find("hw:97"), std::string::npos) << audio.LastError();
     EXPECT_FALSE(audio.Started());
+}
+
+// ALSA pointed at a configuration of the test's own for as long as the object lives: one control
+// device "brasvik_headset" served by the software card of audio/testing/test_mixer_ctl_plugin.cc.
+class SoftwareCard {
+  public:
+    static constexpr const char* kName = "brasvik_headset";
+
+    SoftwareCard() {
+        const char* old = std::getenv("ALSA_CONFIG_PATH");
+        hadOld_ = old != nullptr;
+        if (hadOld_) old_ = old;
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("brasvik-alsa-" + std::to_string(::getpid()) + ".conf"))
+                    .string();
+        std::ofstream conf(path_);
+        conf << "ctl_type.brasvik_test {\n  lib \"" << BRASVIK_TEST_CTL_PLUGIN << "\"\n}\n"
+             << "ctl." << kName << " {\n  type brasvik_test\n}\n";
+        conf.close();
+        ::setenv("ALSA_CONFIG_PATH", path_.c_str(), 1);
+        snd_config_update_free_global();  // read again at the next open
+    }
+    ~SoftwareCard() {
+        if (hadOld_)
+            ::setenv("ALSA_CONFIG_PATH", old_.c_str(), 1);
+        else
+            ::unsetenv("ALSA_CONFIG_PATH");
+        snd_config_update_free_global();
+        std::filesystem::remove(path_);
+    }
+    SoftwareCard(const SoftwareCard&) = delete;
+    SoftwareCard& operator=(const SoftwareCard&) = delete;
+
+  private:
+    std::string path_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST(AlsaHeadsetAudio, MixerMappingOnASoftwareCard) {
+    SoftwareCard card;
+    LogLines log;
+    AlsaHeadsetAudio audio(0x0C76, 0x1630, log.Sink(), [](uint16_t, uint16_t, std::string*) {
+        return std::string(SoftwareCard::kName);
+    });
+    ASSERT_TRUE(audio.Init()) << audio.LastError();
+
+    // Ranges: the speaker is "PCM", the microphone "Mic" capture, the monitor "Mic" playback.
+    struct Range {
+        Endpoint endpoint;
+        const char* name;
+        double value;
+    };
+    constexpr Range kRanges[] = {
+        {kOut, "GetMinVol", -40},  {kOut, "GetMaxVol", 0},  {kOut, "GetVolStep", 0.4},
+        {kIn, "GetMinVol", -16},   {kIn, "GetMaxVol", 16},  {kIn, "GetVolStep", 0.5},
+        {kIn, "GetAAMinVol", -32}, {kIn, "GetAAMaxVol", 0}, {kIn, "GetAAVolStep", 1},
+    };
+    for (const Range& r : kRanges) {
+        const std::optional<double> v = audio.Get(r.endpoint, r.name);
+        ASSERT_TRUE(v) << r.name;
+        EXPECT_NEAR(*v, r.value, 1e-6) << r.name << (r.endpoint == kOut ? " out" : " in");
+    }
+
+    // A scalar write moves the control, and the dB level follows (and the other way round).
+    struct Level {
+        Endpoint endpoint;
+        const char* scalar;
+        const char* decibels;
+        double written;
+        double expectedDb;
+    };
+    constexpr Level kLevels[] = {
+        {kOut, "VolumeScalarControl", "VolumeControl", 0.5, -20},
+        {kIn, "VolumeScalarControl", "VolumeControl", 0.25, -8},
+        {kIn, "AAVolumeScalarControl", "AAVolumeControl", 0.5, -16},
+    };
+    for (const Level& l : kLevels) {
+        ASSERT_EQ(audio.Set(l.endpoint, l.scalar, l.written), AudioStatus::kOk) << l.scalar;
+        EXPECT_NEAR(*audio.Get(l.endpoint, l.scalar), l.written, 1e-6) << l.scalar;
+        EXPECT_NEAR(*audio.Get(l.endpoint, l.decibels), l.expectedDb, 1e-6) << l.decibels;
+    }
+    ASSERT_EQ(audio.Set(kOut, "VolumeControl", -10), AudioStatus::kOk);
+    EXPECT_NEAR(*audio.Get(kOut, "VolumeScalarControl"), 0.75, 1e-6);
+    EXPECT_EQ(audio.Set(kOut, "VolumeControl", 3), AudioStatus::kOutOfRange);
+    EXPECT_NEAR(*audio.Get(kOut, "VolumeControl"), -10, 1e-6) << "a refused write changes nothing";
+
+    // Mute is the switch turned off.
+    EXPECT_EQ(audio.Get(kOut, "MuteControl"), 0.0);
+    EXPECT_EQ(audio.Get(kIn, "AAMuteControl"), 1.0) << "the sidetone starts switched off";
+    ASSERT_EQ(audio.Set(kOut, "MuteControl", 1), AudioStatus::kOk);
+    ASSERT_EQ(audio.Set(kIn, "MuteControl", 1), AudioStatus::kOk);
+    ASSERT_EQ(audio.Set(kIn, "AAMuteControl", 0), AudioStatus::kOk);
+    EXPECT_EQ(audio.Get(kOut, "MuteControl"), 1.0);
+    EXPECT_EQ(audio.Get(kIn, "MuteControl"), 1.0);
+    EXPECT_EQ(audio.Get(kIn, "AAMuteControl"), 0.0);
+
+    // The chip's effects have no driver: kept, answered from what is kept, said once.
+    EXPECT_FALSE(audio.AppliedByDevice("EQ_Slider1"));
+    ASSERT_EQ(audio.Set(kOut, "EQ_Slider1", -6), AudioStatus::kOk);
+    ASSERT_EQ(audio.Set(kOut, "XearSurrHP_Enable", 1), AudioStatus::kOk);
+    EXPECT_EQ(audio.Get(kOut, "EQ_Slider1"), -6.0);
+    EXPECT_EQ(log.Count("no driver"), 1);
+    audio.UnInit();
 }
 
 // The number of an ALSA card whose id is one of ids, or -1.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "device/quendal_usb_device.h"
 #include "os/debug_output.h"
@@ -61,6 +62,13 @@ toolkit::CControlUI* MatchName(toolkit::CControlUI* control, void* data) {
                : nullptr;
 }
 
+toolkit::CControlUI* CollectGroupedOption(toolkit::CControlUI* control, void* data) {
+    auto* option = dynamic_cast<toolkit::COptionUI*>(control);
+    if (option != nullptr && !option->GetGroup().empty())
+        static_cast<std::vector<toolkit::COptionUI*>*>(data)->push_back(option);
+    return nullptr;  // keep walking
+}
+
 uint32_t Argb(uint8_t r, uint8_t g, uint8_t b) {
     return 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
 }
@@ -97,6 +105,13 @@ void CLightControlUI::SetScreenSize(int width, int height) {
 
 void CLightControlUI::DoInit() {
     CHorizontalLayoutUI::DoInit();
+    // The skin's option groups belong to the window, and every device page holds this panel:
+    // with the skin's names a direction chosen on one page would clear it on all the others.
+    const std::string own = "@" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    std::vector<toolkit::COptionUI*> options;
+    FindControl(CollectGroupedOption, &options, toolkit::UIFIND_ALL);
+    for (toolkit::COptionUI* option : options)
+        if (!option->GetGroup().ends_with(own)) option->SetGroup(option->GetGroup() + own);
     // The audio lighting of the base model reaches the panel through this registration.
     if (device::CQuendalUSBDevice* model = Model()) model->SetLightingPanel(this);
 }
