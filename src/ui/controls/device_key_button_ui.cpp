@@ -64,6 +64,11 @@ void CDeviceKeyButtonUI::SetKeySetMarkerHidden(bool hidden) {
     Invalidate();
 }
 
+void CDeviceKeyButtonUI::ShowAssignmentLabel(const std::string& text, bool differsFromDefault) {
+    SetText(text);
+    SetKeySetMarkerHidden(!differsFromDefault);
+}
+
 void CDeviceKeyButtonUI::PaintStatusImage(cairo_t* cr) {
     CButtonUI::PaintStatusImage(cr);
     if (m_bOverlayVisible && !m_sLightImage.empty()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/key_label.h"
 #include "device/light_overlay.h"
 #include "toolkit/controls/button_ui.h"
 
@@ -11,7 +12,9 @@ namespace ui {
 // One key or one LED on a device picture. Besides the button's own look it can show a light
 // image tinted with the live LED colour, and a marker for keys whose assignment differs from
 // their default. The select panel marks it when a rubber band covers it.
-class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverlay {
+class CDeviceKeyButtonUI : public toolkit::CButtonUI,
+                           public device::ILightOverlay,
+                           public device::IKeyLabel {
   public:
     std::string_view GetClass() const override;
     void DoEvent(toolkit::TEventUI& event) override;
@@ -22,6 +25,9 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverl
     // LED button at once and invalidate the page afterwards.
     void SetLightOverlay(uint32_t colour, int level, bool visible) override;
     void SetKeySetMarkerHidden(bool hidden);
+    // The key's assignment label as its text, and the marker where it differs from the default.
+    void ShowAssignmentLabel(const std::string& text, bool differsFromDefault) override;
+    std::string ShownLabel() const override { return GetText(); }
     bool IsBandSelected() const { return m_bBandSelected; }
     void SetBandSelected(bool selected) { m_bBandSelected = selected; }
 
