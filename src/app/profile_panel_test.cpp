@@ -590,12 +590,12 @@ TEST_F(ProfilePanelTest, AResetOnTheKeyboardPageClosesTheKeySetPanel) {
         ASSERT_NE(keySet, nullptr) << "the page holds no key-set panel";
         const profile::KeyAssignment key{0, {0x20, 0x00, 0x29}};
         keySet->SetKeyPair({key, key});
-        ASSERT_TRUE(pageDriver_->Find("keyset_layout")->IsVisible());
+        ASSERT_TRUE(pageDriver_->Find("keyset_layout")->IsOwnVisible());
         Answer({{"message_text_22", "confirm_btn"}});
         panel_->RunProfileCommand(Cmd::kReset);
         Shown();
         // The keyboard's panel showed a key of the profile before the reset; the mouse's stays.
-        EXPECT_EQ(pageDriver_->Find("keyset_layout")->IsVisible(), kind != 1);
+        EXPECT_EQ(pageDriver_->Find("keyset_layout")->IsOwnVisible(), kind != 1);
         EXPECT_EQ(keySet->HasKey(), kind != 1);
         pageDriver_.reset();
         page_->DestroyWindow();

@@ -22,10 +22,12 @@
 #include "os/testing/private_session_bus.h"
 #include "os/testing/tray_watcher.h"
 #include "sim/demo.h"
+#include "toolkit/controls/combo_ui.h"
 #include "toolkit/controls/option_ui.h"
 #include "toolkit/controls/progress_ui.h"
 #include "toolkit/controls/tab_layout_ui.h"
 #include "toolkit/testing/skin_fixture.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 
 namespace app {
 namespace {
@@ -153,6 +155,56 @@ TEST_F(DeviceBarTest, FourDevicesGiveFourItemsAndLeavingDevicesMoveTheSelection)
     ASSERT_TRUE(Until([&] { return Visible(kMouse); }));
     EXPECT_EQ(bar()->SelectedIndex(), kMouse);
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+}
+
+// The input hook as the window switches it, written down.
+class RecordingHook : public IInputHookTarget {
+  public:
+    void Install(os::HWND) override { calls.push_back("install"); }
+    void Remove() override { calls.push_back("remove"); }
+    std::vector<std::string> calls;
+};
+
+// Whether the function list of a page's key assignment panel offers the system functions.
+bool OffersSystemFunctions(device::CQuendalUSBDevice& page) {
+    auto* combo = dynamic_cast<toolkit::CComboUI*>(
+        page.GetManager()->FindSubControlByName(&page, "keyset_function_combo"));
+    if (combo == nullptr) return false;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetItemAt(i)->GetUserData() == "8") return combo->GetItemAt(i)->IsOwnVisible();
+    return false;
+}
+
+TEST_F(DeviceBarTest, ADeviceSwitchEndsTheKeyCaptureAndTheSystemFunctionsFollowTheKind) {
+    Open("kb,ms");
+    ASSERT_TRUE(Until([&] { return bar()->VisibleItemCount() == 2; }));
+    ASSERT_EQ(bar()->SelectedIndex(), kKeyboard);
+    RecordingHook hook;
+    wnd_->SetInputHook(&hook);
+    device::CQuendalUSBDevice& keyboard = *item(kKeyboard)->GetDevice();
+    auto* panel = dynamic_cast<ui::CKeySetControlUI*>(keyboard.KeySetView());
+    ASSERT_NE(panel, nullptr) << "the keyboard page has no key assignment panel";
+    const profile::KeyAssignment esc{0, {0x20, 0x00, 0x29}};
+    panel->SetKeyPair({esc, esc});
+    panel->OnKeyFieldFocused();
+    EXPECT_TRUE(panel->IsCapturing());
+    EXPECT_EQ(hook.calls, std::vector<std::string>{"install"});
+
+    bar()->SelectNext();
+    ASSERT_TRUE(Until([&] { return bar()->SelectedIndex() == kMouse; }));
+    ASSERT_TRUE(Until([&] { return !panel->IsCapturing(); }));
+    EXPECT_EQ(hook.calls.back(), "remove");
+    EXPECT_FALSE(OffersSystemFunctions(*item(kMouse)->GetDevice()));
+    bar()->SelectPrevious();
+    ASSERT_TRUE(Until([&] { return OffersSystemFunctions(keyboard); }));
+
+    // Capturing when the keyboard leaves: the capture ends with its item.
+    panel->OnKeyFieldFocused();
+    Sim({"unplug", "keyboard"});
+    ASSERT_TRUE(Until([&] { return !Visible(kKeyboard); }));
+    EXPECT_FALSE(panel->IsCapturing());
+    EXPECT_EQ(hook.calls.back(), "remove");
+    wnd_->SetInputHook(nullptr);
 }
 
 TEST_F(DeviceBarTest, ASingleDeviceOffersNoSynchronisationAndKeepsNoSynchroSelection) {

@@ -65,7 +65,11 @@ void CDeviceKeyButtonUI::SetKeySetMarkerHidden(bool hidden) {
 }
 
 void CDeviceKeyButtonUI::ShowAssignmentLabel(const std::string& text, bool differsFromDefault) {
-    SetText(text);
+    m_labelOnFace = LabelOnFace() ? 1 : 0;
+    if (m_labelOnFace != 0)
+        SetText(text);
+    else
+        SetToolTip(text);
     SetKeySetMarkerHidden(!differsFromDefault);
 }
 

@@ -203,8 +203,18 @@ int CKeySetControlUI::GetModifierOption() const {
 }
 
 void CKeySetControlUI::SetKeyFieldText(std::string_view nameKey) {
-    // The field holds the language key and shows its text, so that it follows a language change.
-    if (toolkit::CEditUI* field = Edit(kKeyField)) field->SetText(std::string(nameKey));
+    keyFieldNameKey_ = nameKey;
+    const std::string text = nameKey.empty() ? std::string() : device::SkinLanguage().Text(nameKey);
+    if (toolkit::CEditUI* field = Edit(kKeyField)) field->SetText(text);
+}
+
+bool CKeySetControlUI::DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint,
+                               toolkit::CControlUI* stopControl) {
+    if (hasKey_) {
+        if (!keyFieldNameKey_.empty()) SetKeyFieldText(std::string(keyFieldNameKey_));
+        ShowKeyName();
+    }
+    return CVerticalLayoutUI::DoPaint(cr, rcPaint, stopControl);
 }
 
 int CKeySetControlUI::SelectedPage() const {

@@ -51,6 +51,9 @@ class CKeySetControlUI : public toolkit::CVerticalLayoutUI,
     ~CKeySetControlUI() override;
     std::string_view GetClass() const override { return kClassName; }
     void DoInit() override;
+    // Texts the panel resolves itself follow a language change when the panel is next drawn.
+    bool DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint,
+                 toolkit::CControlUI* stopControl = nullptr) override;
 
     void SetModel(device::CQuendalUSBDevice* model) { model_ = model; }
     device::CQuendalUSBDevice* Model();
@@ -132,8 +135,9 @@ class CKeySetControlUI : public toolkit::CVerticalLayoutUI,
     device::CQuendalUSBDevice* model_ = nullptr;
     profile::KeyAssignmentPair pair_;
     bool hasKey_ = false;
-    // The usage of the key the key field names (0 when it is empty).
+    // The usage of the key the key field names (0 when it is empty), and its name key.
     uint8_t keyUsage_ = 0;
+    std::string keyFieldNameKey_;
     std::vector<std::string> macroNames_;
     bool macroListFromModel_ = false;
     int kind_ = 0;

@@ -186,6 +186,8 @@ class KeySetControlTest : public ::testing::Test {
 
     // The key assignment tab of the page.
     void ShowKeyArea() {
+        if (auto* tab = driver_->FindAs<toolkit::COptionUI>("key_Op_tab"))
+            tab->Selected(true, false);
         model_->SetFunctionTab(2);
         driver_->Render();
     }
@@ -496,7 +498,7 @@ TEST_F(KeySetControlTest, AppliedAssignmentsLabelAndMarkTheKeys) {
     Choose("keyset_function_combo", 7);
     Choose("keyset_media_combo", 1);
     EXPECT_EQ(Current(3), (AssignmentCode{0x30, 0xCD, 0x00}));
-    EXPECT_EQ(button->GetText(), Resolved("media_play"));
+    EXPECT_EQ(button->ShownLabel(), Resolved("media_play"));
     EXPECT_FALSE(button->IsKeySetMarkerHidden());
     for (const char* name : {"key_butt_keysave", "key_butt_keycancel", "key_butt_prosave"})
         EXPECT_TRUE(Find(name)->IsEnabled()) << name;
@@ -508,7 +510,7 @@ TEST_F(KeySetControlTest, AppliedAssignmentsLabelAndMarkTheKeys) {
     ASSERT_TRUE(driver_->Click("key_butt_keysave"));
     driver_->Pump();
     EXPECT_EQ(Current(3), kMouseDefaults[3]);
-    EXPECT_EQ(button->GetText(), Resolved("mouse_key_back"));
+    EXPECT_EQ(button->ShownLabel(), Resolved("mouse_key_back"));
     EXPECT_TRUE(button->IsKeySetMarkerHidden());
     ASSERT_TRUE(driver_->Click("key_butt_keycancel"));
     driver_->Pump();
@@ -569,8 +571,11 @@ TEST_F(KeySetControlTest, RelabellingFollowsTheLanguage) {
     ASSERT_EQ(Current(1), (AssignmentCode{0x10, 0x01, 0x00}));
     ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadLanguage("lan_cn.xml"));
     model_->RelabelKeys();
-    EXPECT_EQ(Text("key_1"), Resolved("mouse_key_left"));
-    EXPECT_EQ(Text("key_0"), Resolved("mouse_key_left"));
+    // The mouse's buttons carry their labels as tooltips; keyboard keys on their caps.
+    EXPECT_EQ(driver_->FindAs<CDeviceKeyButtonUI>("key_1")->GetToolTip(),
+              Resolved("mouse_key_left"));
+    EXPECT_EQ(driver_->FindAs<CDeviceKeyButtonUI>("key_0")->GetToolTip(),
+              Resolved("mouse_key_left"));
     EXPECT_NE(Resolved("mouse_key_left"), "Left Button");
 }
 
