@@ -27,9 +27,10 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI,
     void SetKeySetMarkerHidden(bool hidden);
     // The key's assignment label as its text, and the marker where it differs from the default.
     void ShowAssignmentLabel(const std::string& text, bool differsFromDefault) override;
-    std::string ShownLabel() const override { return LabelOnFace() ? GetText() : GetToolTip(); }
-    // Key caps carry their label on their face; the spots over a picture (the mouse's buttons)
-    // have no room for text and show it as their tooltip. Decided by the first label.
+    // The assignment label last shown (its tooltip), or what the button shows before the first.
+    std::string ShownLabel() const override { return m_labelOnFace < 0 ? GetText() : GetToolTip(); }
+    // Key caps carry a changed key's label on their face; the spots over a picture (the mouse's
+    // buttons) have no room for text and show it as their tooltip only. Decided by the first label.
     bool LabelOnFace() const { return m_labelOnFace < 0 ? !GetText().empty() : m_labelOnFace != 0; }
     bool IsBandSelected() const { return m_bBandSelected; }
     void SetBandSelected(bool selected) { m_bBandSelected = selected; }
@@ -53,6 +54,7 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI,
     bool m_bBandSelected = false;
     // Whether assignment labels go on the face (1) or into the tooltip (0); -1 until the first.
     int8_t m_labelOnFace = -1;
+    std::string m_sLegend;  // the cap's printed legend from the skin
 };
 
 }  // namespace ui

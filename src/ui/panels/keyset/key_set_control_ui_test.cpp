@@ -479,6 +479,10 @@ TEST_F(KeySetControlTest, CapturedKeysBuildTheCode) {
     Capture(0x1E, false);
     EXPECT_EQ(Current(30), (AssignmentCode{0x20, 0x01, 0x04}));
     EXPECT_EQ(Text("keyset_keyboard_text_edit"), "A");
+    // The cap shows the combination; caps of unchanged keys keep their printed legends.
+    EXPECT_EQ(Text("key_30"), Resolved("keyboard_key_LCtrl") + "+A");
+    EXPECT_FALSE(driver_->FindAs<CDeviceKeyButtonUI>("key_30")->IsKeySetMarkerHidden());
+    EXPECT_EQ(Text("key_0"), "Esc");
     // The key's release and keys the catalogue does not offer change nothing.
     const size_t applied = model_->applied.size();
     Capture(0x30, false, os::WM_KEYUP);  // B released
