@@ -21,7 +21,8 @@ constexpr size_t kLightPageBytes = 64;
 constexpr size_t kLightPageStride = 512;
 constexpr size_t kMacroUnit = 128;
 constexpr size_t kMacroStorage = 255 * kMacroUnit;
-constexpr size_t kShootSize = 2048;
+// Four shoot presets of thirty bullets, six events each, with their image header.
+constexpr size_t kShootSize = 4096;
 constexpr size_t kMouseProfileStride = 128;
 // The headset's colour memory: two zones of 13 LEDs, 3 channels each.
 constexpr size_t kHeadsetLeds = 13;

@@ -33,6 +33,44 @@ ButtonMap BuildButtonMap(std::span<const uint8_t> table, int keyCount) {
     return map;
 }
 
+int PlaceReassignedButtons(ButtonMap& map, std::span<const uint8_t> table, int keyCount,
+                           const std::vector<profile::KeyAssignmentPair>& keys) {
+    const size_t count =
+        std::min<size_t>(static_cast<size_t>(std::max(keyCount, 0)), table.size() / 3);
+    auto taken = [&](size_t k) { return std::find(map.begin(), map.end(), k) != map.end(); };
+    int placed = 0;
+    for (size_t b = 0; b < kButtonCount && b < keys.size(); ++b) {
+        if (map[b] != kButtonAbsent) continue;
+        const keys::AssignmentCode& want = keys[b].current.code;
+        if (want == keys::AssignmentCode{}) continue;
+        for (size_t k = 0; k < count && k < kButtonAbsent; ++k) {
+            if (table[k * 3] == want.type && table[k * 3 + 1] == want.first &&
+                table[k * 3 + 2] == want.second && !taken(k)) {
+                map[b] = static_cast<uint8_t>(k);
+                ++placed;
+                break;
+            }
+        }
+    }
+    return placed;
+}
+
+bool RepairMacroKeys(std::vector<profile::KeyAssignmentPair>& keys, int macroCount) {
+    bool changed = false;
+    for (size_t b = 0; b < keys.size(); ++b) {
+        keys::AssignmentCode& code = keys[b].current.code;
+        if (!IsMacro(code) || code.first < macroCount) continue;
+        LogMouseProblem(nullptr, "button " + std::to_string(b) + " names macro " +
+                                     std::to_string(code.first) + " of " +
+                                     std::to_string(macroCount) + "; its default comes back");
+        code = keys[b].defaultAssignment.code;
+        if (code == keys::AssignmentCode{} && b < kButtonCount)
+            code = kProgramButtons[b].defaultEntry;
+        changed = true;
+    }
+    return changed;
+}
+
 KeyTableWrite BuildKeyTable(std::span<const uint8_t> deviceTable, const ButtonMap& map,
                             const std::vector<profile::KeyAssignmentPair>& keys, int macroCount,
                             std::vector<std::string>* notes) {

@@ -22,6 +22,16 @@ using ButtonMap = std::array<uint8_t, kButtonCount>;
 // button's factory entry; the first match counts.
 ButtonMap BuildButtonMap(std::span<const uint8_t> table, int keyCount);
 
+// A button whose factory entry the table no longer holds has been given another assignment by an
+// earlier write: it is found by that assignment (keys[i] for program button i) among the keys no
+// other button took, so that it can be assigned again. Returns the buttons placed this way.
+int PlaceReassignedButtons(ButtonMap& map, std::span<const uint8_t> table, int keyCount,
+                           const std::vector<profile::KeyAssignmentPair>& keys);
+
+// Buttons that name a macro the list (macroCount macros) no longer holds get their default
+// assignment back (the factory entry when the profile has none). True when one changed.
+bool RepairMacroKeys(std::vector<profile::KeyAssignmentPair>& keys, int macroCount);
+
 struct KeyTableWrite {
     std::vector<uint8_t> table;   // the device's table with the buttons' assignments in it
     std::vector<int> macroSlots;  // macro numbers in device slot order: slot 0 first
