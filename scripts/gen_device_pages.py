@@ -114,8 +114,10 @@ def profile_area(indent, titled):
     return area("profile", indent, True, "", titled)
 
 
-def function_switch(tabs, indent):
-    """The two tab layouts; page numbers as CQuendalUSBDevice::SetFunctionTab selects them."""
+def function_switch(tabs, indent, contents=None):
+    """The two tab layouts; page numbers as CQuendalUSBDevice::SetFunctionTab selects them.
+    contents maps an area key to a function (indent) giving what the page itself puts in it."""
+    contents = contents or {}
     pad = " " * indent
     kb_or_ms = "key" in tabs
     key_pages = ["deng", "macro" if "macro" in tabs else "virtual", "cursor",
@@ -125,7 +127,8 @@ def function_switch(tabs, indent):
     def page(key, name, inner):
         if key is None:
             return '%s<VerticalLayout name="%s" visible="false"/>\n' % (" " * inner, name)
-        return area(key, inner, key in tabs)
+        extra = contents[key](inner + 2) if key in contents and key in tabs else ""
+        return area(key, inner, key in tabs, extra)
 
     out = '%s<TabLayout name="device_function_switch">\n' % pad
     out += '%s  <TabLayout name="device_key_function_switch">\n' % pad
@@ -264,15 +267,15 @@ def dot_leds(leds, size, indent, width, height):
     return out
 
 
-def write(name, comment, root_class, root_name, body):
-    text = HEADER % comment
+def write(name, comment, root_class, root_name, body, styles=""):
+    text = HEADER % comment + styles
     text += '  <%s name="%s">\n%s  </%s>\n' % (root_class, root_name, body, root_class)
     text += FOOTER
     with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
         f.write(text)
 
 
-def wide_page(picture_row_name, panel, tabs, group, battery, picture_height):
+def wide_page(picture_row_name, panel, tabs, group, battery, picture_height, contents=None):
     """Picture across the top with the power display and profile beside it; tabs; panels."""
     body = '    <VerticalLayout childpadding="10">\n'
     body += '      <HorizontalLayout name="%s" height="%d" childpadding="12">\n' % (
@@ -284,10 +287,73 @@ def wide_page(picture_row_name, panel, tabs, group, battery, picture_height):
     body += '        </VerticalLayout>\n'
     body += '      </HorizontalLayout>\n'
     body += tab_row(tabs, group, 6)
-    body += function_switch(tabs, 6)
+    body += function_switch(tabs, 6, contents)
     body += text_test(6)
     body += '    </VerticalLayout>\n'
     return body
+
+
+# The keyboard's system page: the repeat settings, which stay on the computer (the rate slider,
+# the delay options with their time, a field to try them and its reset), a button to the
+# system's own keyboard settings, and the three switches the keyboard keeps (Windows-key lock,
+# the W flag, 6-key rollover).
+KB_SYSTEM_STYLES = """  <Style name="kb_sys_caption" value="font=&quot;23&quot; textcolor=&quot;#FF9AA1AC&quot; endellipsis=&quot;true&quot;"/>
+  <Style name="kb_sys_value" value="font=&quot;23&quot; textcolor=&quot;#FFE8EAED&quot; endellipsis=&quot;true&quot;"/>
+  <Style name="kb_sys_slider" value="height=&quot;22&quot; min=&quot;0&quot; max=&quot;31&quot; step=&quot;1&quot; thumbsize=&quot;14,14&quot; bkimage=&quot;file='light/slider_rail.png' corner='4,0,4,0'&quot; foreimage=&quot;file='light/slider_fill.png' corner='4,0,4,0'&quot; thumbimage=&quot;file='light/slider_thumb.png'&quot; thumbhotimage=&quot;file='light/slider_thumb.png'&quot; thumbpushedimage=&quot;file='light/slider_thumb.png'&quot;"/>
+  <Style name="kb_sys_radio" value="width=&quot;74&quot; font=&quot;23&quot; textcolor=&quot;#FFD5D8DD&quot; align=&quot;left&quot; textpadding=&quot;22,0,0,0&quot; endellipsis=&quot;true&quot; normalimage=&quot;file='light/radio_off.png' dest='0,3,16,19'&quot; selectedimage=&quot;file='light/radio_on.png' dest='0,3,16,19'&quot;"/>
+  <Style name="kb_sys_check" value="height=&quot;22&quot; font=&quot;23&quot; textcolor=&quot;#FFD5D8DD&quot; align=&quot;left&quot; textpadding=&quot;26,0,0,0&quot; endellipsis=&quot;true&quot; normalimage=&quot;file='setwnd/check_off.png' dest='0,2,18,20'&quot; hotimage=&quot;file='setwnd/check_off_hot.png' dest='0,2,18,20'&quot; selectedimage=&quot;file='setwnd/check_on.png' dest='0,2,18,20'&quot;"/>
+  <Style name="kb_sys_edit" value="font=&quot;23&quot; textcolor=&quot;#FFE8EAED&quot; bkcolor=&quot;#FF16181D&quot; bordercolor=&quot;#FF3A3F48&quot; bordersize=&quot;1&quot; borderround=&quot;4,4&quot; textpadding=&quot;8,3,8,3&quot; wantreturn=&quot;false&quot;"/>
+  <Style name="kb_sys_button" value="font=&quot;23&quot; textcolor=&quot;#FFD5D8DD&quot; hottextcolor=&quot;#FFFFFFFF&quot; bkcolor=&quot;#FF30353D&quot; hotbkcolor=&quot;#FF3C424C&quot; bordercolor=&quot;#FF464C56&quot; bordersize=&quot;1&quot; borderround=&quot;4,4&quot; endellipsis=&quot;true&quot;"/>
+"""
+
+
+def keyboard_system(indent):
+    """Two columns that fit the area's height at every DPI: the repeat settings on the left, the
+    keyboard's switches and the system settings button on the right."""
+    pad = " " * indent
+    inner = pad + "  "
+    row = '%s  <HorizontalLayout height="%d" childpadding="8">\n'
+    end_row = '%s  </HorizontalLayout>\n' % inner
+    caption = '%s    <Label width="120" style="kb_sys_caption" resourcetext="true" text="%s"/>\n'
+    out = '%s<HorizontalLayout childpadding="24">\n' % pad
+    # Left: the repeat settings.
+    out += '%s  <VerticalLayout width="530" childpadding="4">\n' % pad
+    out += row % (inner, 24)
+    out += caption % (inner, "kb_system_repeat_rate")
+    out += '%s    <Label width="40" align="right" style="kb_sys_caption" resourcetext="true" text="kb_system_slow"/>\n' % inner
+    out += '%s    <Slider name="repeat_rate_slider" style="kb_sys_slider" padding="0,1,0,0"/>\n' % inner
+    out += '%s    <Label width="40" style="kb_sys_caption" resourcetext="true" text="kb_system_fast"/>\n' % inner
+    out += end_row
+    out += row % (inner, 24)
+    out += caption % (inner, "kb_system_repeat_delay")
+    for n in range(4):
+        out += ('%s    <Option name="repeat_delay_check_%d" style="kb_sys_radio" group="kb_repeat_delay" '
+                'text="%d ms"/>\n') % (inner, n, 250 * (n + 1))
+    out += end_row
+    out += row % (inner, 20)
+    out += '%s    <Control width="120"/>\n' % inner
+    out += '%s    <Label name="repeat_delay_time_label1" style="kb_sys_value"/>\n' % inner
+    out += end_row
+    out += row % (inner, 26)
+    out += caption % (inner, "kb_system_repeat_try")
+    out += '%s    <RichEdit name="repeat_input_richedit" style="kb_sys_edit"/>\n' % inner
+    out += ('%s    <Button name="reset_repeat_btn" width="80" style="kb_sys_button" resourcetext="true" '
+            'text="kb_system_clear"/>\n') % inner
+    out += end_row
+    out += '%s  </VerticalLayout>\n' % pad
+    # Right: what the keyboard keeps, and the system's own settings.
+    out += '%s  <VerticalLayout childpadding="6">\n' % pad
+    for name, text in (("winlockflag_option", "kb_system_win_lock"), ("wflag_option", "kb_system_w_flag"),
+                       ("6flag_option", "kb_system_six_keys")):
+        out += '%s    <Option name="%s" style="kb_sys_check" resourcetext="true" text="%s"/>\n' % (
+            pad, name, text)
+    out += '%s    <HorizontalLayout height="26">\n' % pad
+    out += ('%s      <Button name="windowdeviceset_0" width="240" style="kb_sys_button" resourcetext="true" '
+            'text="kb_system_open_settings"/>\n') % pad
+    out += '%s    </HorizontalLayout>\n' % pad
+    out += '%s  </VerticalLayout>\n' % pad
+    out += '%s</HorizontalLayout>\n' % pad
+    return out
 
 
 def tall_page(picture_row_name, panel, tabs, group, battery, hint=""):
@@ -351,7 +417,9 @@ def main():
           "(light_N).",
           "QuendalKeyboardDevice", "keyboarddevice_7322_page",
           wide_page("keyboard_device_key_light", keyboard_panel,
-                    ["deng", "key", "macro", "system"], "kb_function_tab", True, g.KB_HEIGHT))
+                    ["deng", "key", "macro", "system"], "kb_function_tab", True, g.KB_HEIGHT,
+                    {"system": keyboard_system}),
+          KB_SYSTEM_STYLES)
     hint = ('        <Text name="device_tishi_info" height="24" align="center" font="23" '
             'textcolor="#FF9AA1AC" resourcetext="true" text="device_tishi_info_text"/>\n')
     write("mousedevice.xml",

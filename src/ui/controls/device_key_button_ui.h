@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/key_label.h"
+#include "device/key_selection_view.h"
 #include "device/light_overlay.h"
 #include "toolkit/controls/button_ui.h"
 
@@ -14,7 +15,8 @@ namespace ui {
 // their default. The select panel marks it when a rubber band covers it.
 class CDeviceKeyButtonUI : public toolkit::CButtonUI,
                            public device::ILightOverlay,
-                           public device::IKeyLabel {
+                           public device::IKeyLabel,
+                           public device::IKeySelectionView {
   public:
     std::string_view GetClass() const override;
     void DoEvent(toolkit::TEventUI& event) override;
@@ -32,7 +34,7 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI,
     // Key caps carry a changed key's label on their face; the spots over a picture (the mouse's
     // buttons) have no room for text and show it as their tooltip only. Decided by the first label.
     bool LabelOnFace() const { return m_labelOnFace < 0 ? !GetText().empty() : m_labelOnFace != 0; }
-    bool IsBandSelected() const { return m_bBandSelected; }
+    bool IsBandSelected() const override { return m_bBandSelected; }
     void SetBandSelected(bool selected) { m_bBandSelected = selected; }
 
     void SetLightImage(const std::string& image);
