@@ -40,10 +40,6 @@ std::optional<int> StoredAssignment(const std::string& folder, int key) {
 }
 
 TEST(KeyAssignmentE2E, AScriptAssignsAMediaButtonAndAKeyCombination) {
-    // FIXME: the keyboard and mouse models keep the key list the panel edits
-    // (GetKeyAssignment, ApplyKeyAssignment) once the models with their key assignment writes
-    // are merged; until then the panel has no key of a demo device to show.
-    GTEST_SKIP() << "waits for the keyboard and mouse models' key lists";
     os::testing::PrivateSessionBus bus;
     if (!bus.ok()) GTEST_SKIP() << "no private session bus: " << bus.error();
     char tmpl[] = "/tmp/brasvik-e2e-keyset-XXXXXX";
