@@ -4,8 +4,12 @@
 #include "app/device_bar/device_bar.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "app/main_wnd.h"
 #include "device/quendal_usb_device.h"
 #include "os/event.h"
+#include "os/folders.h"
 #include "os/hid/hid_platform.h"
 #include "os/power_events.h"
 #include "os/testing/private_session_bus.h"
@@ -101,6 +106,11 @@ class DeviceBarTest : public toolkit::testing::SkinFixture {
         ASSERT_EQ(demo_->RunCommand(args, out), 0) << out;
     }
     bool Visible(int i) const { return item(i)->visibleFlag(); }
+    // Both models have read their devices and profiles: the panel has keys to show.
+    bool KeyListsRead() const {
+        return item(kKeyboard)->GetDevice()->GetKeyAssignment(64).has_value() &&
+               item(kMouse)->GetDevice()->GetKeyAssignment(3).has_value();
+    }
 
     os::testing::PrivateSessionBus privateBus_;
     std::unique_ptr<os::SessionBus> busOwner_ = std::make_unique<os::SessionBus>();
@@ -278,15 +288,36 @@ void AssignAndSave(sim::Demo& demo, DeviceBar& bar) {
     EXPECT_NE(cap->GetText().find('+'), std::string::npos) << cap->GetText();
 }
 
+// The test program's folder holds no default data: each device gets its template as its one
+// profile, as a first start writes it.
+void SeedProfiles() {
+    for (const char* folder : {"keyboard", "mouse"}) {
+        const std::string dir = os::UserDataFolder(true) + folder + "/";
+        std::filesystem::create_directories(dir);
+        Json::Value profile;
+        std::ifstream in(std::string(BRASVIK_BINARY_DIR) + "/DefaultData/" + folder + ".Json");
+        ASSERT_TRUE(Json::Reader().parse(in, profile)) << folder;
+        profile["profilename"] = "profile1";
+        profile["profileUUID"] = "p";
+        std::ofstream(dir + "p.Json") << profile.toStyledString();
+        std::ofstream(dir + "ProfileList.ini")
+            << R"({"profilelist":[{"profilename":"profile1","profileUUID":"p"}],"profileselect":0})";
+    }
+}
+
 TEST_F(DeviceBarTest, SavedKeyAssignmentsLandInTheKeyTablesOnTheCable) {
+    SeedProfiles();
     Open("kb,ms");
     ASSERT_TRUE(Until([&] { return bar()->VisibleItemCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return KeyListsRead(); }));
     AssignAndSave(*demo_, *bar());
 }
 
 TEST_F(DeviceBarTest, SavedKeyAssignmentsLandInTheKeyTablesThroughTheReceiver) {
+    SeedProfiles();
     Open("rx");
     ASSERT_TRUE(Until([&] { return bar()->VisibleItemCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return KeyListsRead(); }));
     ASSERT_EQ(item(kMouse)->GetDevice()->commandChannel().mode(), device::DeviceChannel::kReceiver);
     AssignAndSave(*demo_, *bar());
 }

@@ -380,9 +380,12 @@ void CDeviceProfileUI::ApplyToModel(bool afterReset) {
     m.WriteDeviceSettings(0, 0, 1, app.ScreenWidth(), app.ScreenHeight());
     m.ApplyLightMap();
     const int kind = m.GetDeviceKind();
-    // The reset keyboard's key-set panel showed a key of the old profile.
+    // The key-set panel showed the chosen key as the old profile had it: a reset keyboard closes
+    // the panel, otherwise the key is shown again from the profile now run.
     if (afterReset && kind == kKeyboardKind) {
         if (device::IKeySetView* keySet = m.KeySetView()) keySet->SetPanelShown(false);
+    } else if (m.GetSelectedKey() >= 0) {
+        m.SelectKey(m.GetSelectedKey());
     }
     if (afterReset && kind != kKeyboardKind && kind != kMouseKind) return;
     TellMacroWrite(m.WriteMacros(m.GetMacroList()));
