@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app_globals.h"
@@ -29,6 +30,7 @@
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/register_custom_controls.h"
 #include "ui/controls/select_panel_ui.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
 namespace app {
@@ -579,9 +581,26 @@ TEST_F(ProfilePanelTest, MenuButtonTogglesTheMenuInPlaceOfTheNameAndTabsFollowTh
 }
 
 TEST_F(ProfilePanelTest, AResetOnTheKeyboardPageClosesTheKeySetPanel) {
-    // FIXME: after a reset the keyboard's key-set panel closes; the key-set panel has no way to be
-    // closed from the profile panel yet.
-    GTEST_SKIP() << "the key-set panel cannot be closed from the profile panel yet";
+    for (const auto& [file, kind, folder] :
+         {std::tuple{"XML\\DeviceXml\\keyboarddevice_7322.xml", 1, "keyboard"},
+          std::tuple{"XML\\DeviceXml\\mousedevice.xml", 2, "mouse"}}) {
+        SCOPED_TRACE(folder);
+        OpenPage(file, kind, folder);
+        auto* keySet = dynamic_cast<ui::CKeySetControlUI*>(model_->KeySetView());
+        ASSERT_NE(keySet, nullptr) << "the page holds no key-set panel";
+        const profile::KeyAssignment key{0, {0x20, 0x00, 0x29}};
+        keySet->SetKeyPair({key, key});
+        ASSERT_TRUE(pageDriver_->Find("keyset_layout")->IsOwnVisible());
+        Answer({{"message_text_22", "confirm_btn"}});
+        panel_->RunProfileCommand(Cmd::kReset);
+        Shown();
+        // The keyboard's panel showed a key of the profile before the reset; the mouse's stays.
+        EXPECT_EQ(pageDriver_->Find("keyset_layout")->IsOwnVisible(), kind != 1);
+        EXPECT_EQ(keySet->HasKey(), kind != 1);
+        pageDriver_.reset();
+        page_->DestroyWindow();
+        page_.reset();
+    }
 }
 
 // The panel on the mouse and keyboard pages, with and without its menu, at 96 and 144 DPI in

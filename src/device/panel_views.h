@@ -99,6 +99,8 @@ class IKeySetPanelView {
     virtual void SetComboCheck(int n, bool selected) = 0;
     virtual void SelectFromList(List list, int index) = 0;
     virtual void OnFieldEdited(Field field, const std::string& text) = 0;
+    // The key field got the focus: key capture starts.
+    virtual void OnKeyFieldFocused() = 0;
     // A key the input hook captured (the hook's wParam and lParam unchanged).
     virtual void OnCapturedKey(uintptr_t wParam, intptr_t lParam) = 0;
 };

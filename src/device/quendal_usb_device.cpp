@@ -4,11 +4,15 @@
 #include <cctype>
 #include <limits>
 
+#include "device/key_label.h"
 #include "device/light_overlay.h"
+#include "keys/assignment_catalogue.h"
 #include "os/debug_output.h"
 #include "os/folders.h"
+#include "profile/macro_store.h"
 #include "toolkit/controls/tab_layout_ui.h"
 #include "toolkit/paint_manager_ui.h"
+#include "toolkit/resource_manager.h"
 
 namespace device {
 
@@ -702,9 +706,6 @@ std::string CQuendalUSBDevice::GetProfileName() {
     return {};
 }
 void CQuendalUSBDevice::SaveProfile() {}
-void CQuendalUSBDevice::SelectKey(int index) {
-    selectedKey_ = index;
-}
 void CQuendalUSBDevice::FeedAudioLevels(const int32_t*, int) {}
 void CQuendalUSBDevice::FeedAudioBands(const uint8_t*, int) {}
 bool CQuendalUSBDevice::BuildPage() {
@@ -723,6 +724,10 @@ toolkit::CControlUI* MatchProfilePanel(toolkit::CControlUI* control, void*) {
     return dynamic_cast<IProfilePanelView*>(control) != nullptr ? control : nullptr;
 }
 
+toolkit::CControlUI* MatchKeySetView(toolkit::CControlUI* control, void*) {
+    return dynamic_cast<IKeySetView*>(control) != nullptr ? control : nullptr;
+}
+
 }  // namespace
 
 // The panels are looked up each time: the page owns them and may rebuild them; a stored pointer
@@ -739,6 +744,63 @@ ILightingView* CQuendalUSBDevice::LightingView() {
 
 ILightingPanelView* CQuendalUSBDevice::LightingPanel() {
     return dynamic_cast<ILightingPanelView*>(LightingView());
+}
+
+IKeySetView* CQuendalUSBDevice::KeySetView() {
+    return dynamic_cast<IKeySetView*>(FindControl(MatchKeySetView, nullptr, toolkit::UIFIND_ALL));
+}
+
+IKeySetPanelView* CQuendalUSBDevice::KeySetPanel() {
+    return dynamic_cast<IKeySetPanelView*>(KeySetView());
+}
+
+std::optional<std::string> SkinLanguage::Find(std::string_view key) const {
+    const std::string id(key);
+    std::string text = toolkit::CResourceManager::GetInstance().GetText(id);
+    if (text == id) return std::nullopt;
+    return text;
+}
+
+void CQuendalUSBDevice::RelabelKeys() {
+    const SkinLanguage language;
+    const bool keyboard = kind_ == hid::kKindKeyboard || kind_ == hid::kKindReceiverKeyboard;
+    const keys::AssignmentDevice kind =
+        keyboard ? keys::AssignmentDevice::kKeyboard : keys::AssignmentDevice::kMouse;
+    // Read once, and only when a key names a macro.
+    std::optional<std::vector<std::string>> macroNames;
+    const keys::MacroListSource macros = [&] {
+        if (!macroNames) {
+            profile::MacroStore store;
+            store.SetFolder(UserDataFolder());
+            macroNames.emplace();
+            for (const profile::MacroStore::Entry& entry : store.LoadList())
+                macroNames->push_back(entry.name);
+        }
+        return *macroNames;
+    };
+    for (size_t i = 0; i < keyButtons_.size(); ++i) {
+        auto* label = dynamic_cast<IKeyLabel*>(keyButtons_[i]);
+        if (label == nullptr) continue;
+        const std::optional<profile::KeyAssignmentPair> pair =
+            GetKeyAssignment(static_cast<int>(i));
+        if (!pair) continue;
+        // A code without a label of its own keeps what the button shows.
+        const std::string shown =
+            keys::AssignmentDisplayName(pair->current.code, language, kind, macros)
+                .value_or(label->ShownLabel());
+        const std::string byDefault =
+            keys::AssignmentDisplayName(pair->defaultAssignment.code, language, kind, macros)
+                .value_or(shown);
+        label->ShowAssignmentLabel(shown, shown != byDefault);
+    }
+}
+
+void CQuendalUSBDevice::SelectKey(int index) {
+    selectedKey_ = index;
+    IKeySetView* view = KeySetView();
+    if (view == nullptr) return;
+    if (const std::optional<profile::KeyAssignmentPair> pair = GetKeyAssignment(index))
+        view->SetKeyPair(*pair);
 }
 
 // ==== End of the routes of the main window ====

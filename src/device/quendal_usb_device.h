@@ -13,6 +13,7 @@
 #include "device/audio_lighting_view.h"
 #include "device/command_frame.h"
 #include "device/device_channel.h"
+#include "device/key_set_view.h"
 #include "device/light_overlay.h"
 #include "device/lighting_preview.h"
 #include "device/lighting_view.h"
@@ -374,7 +375,10 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     virtual ILightingPanelView* LightingPanel();
     // The same panel as its model sees it (mode list, record, swatches).
     ILightingView* LightingView();
-    virtual IKeySetPanelView* KeySetPanel() { return nullptr; }
+    // The key assignment panel among the page's controls; null while the page holds none.
+    virtual IKeySetPanelView* KeySetPanel();
+    // The same panel as its model sees it.
+    IKeySetView* KeySetView();
     virtual IMacroPanelView* MacroPanel() { return nullptr; }
     virtual IShootPanelView* ShootPanel() { return nullptr; }
     virtual IMagicPanelView* MagicPanel() { return nullptr; }
@@ -385,8 +389,22 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     bool GetWindowActive() const { return windowActive_; }
     virtual void SetWindowShown(bool shown) { windowShown_ = shown; }
     bool GetWindowShown() const { return windowShown_; }
-    // The language changed: the page rebuilds its key assignment texts.
-    virtual void RelabelKeys() { NotOnThisModel("RelabelKeys"); }
+    // The language changed: the page rebuilds its key assignment texts. The base labels every
+    // key button with its current assignment (GetKeyAssignment) and marks the keys whose
+    // assignment differs from their default.
+    virtual void RelabelKeys();
+
+    // Keyboard and mouse: key assignments as the key assignment panel edits them.
+    // The current and default assignment of key button "key_" key; nothing when the model has
+    // no such key.
+    virtual std::optional<profile::KeyAssignmentPair> GetKeyAssignment(int) { return std::nullopt; }
+    // The panel's edit of the selected key: stored as that key's entry of the key list, written
+    // into the profile document (not yet saved) and shown on the key buttons.
+    virtual void ApplyKeyAssignment(const profile::KeyAssignmentPair&) {
+        NotOnThisModel("ApplyKeyAssignment");
+    }
+    // The device's macro memory in 128-byte units, as its information block reports it.
+    int GetMacroCapacityUnits() const { return deviceInfo_.macroCapacityUnits(); }
 
     // Mouse: DPI stages, report rate, pointer settings.
     virtual void SetDpiStageEnabled(int, bool) { NotOnThisModel("SetDpiStageEnabled"); }

@@ -56,6 +56,16 @@ uint8_t ReceiverTargetOf(int kind) {
     return IsMouseKind(kind) ? 2 : 0;
 }
 
+// Ends the key capture of any key assignment panel that runs one (message 1054 with 0).
+void EndKeyCaptures(const std::vector<CDeviceOptionUI*>& items) {
+    for (CDeviceOptionUI* item : items) {
+        CQuendalUSBDevice* device = item->GetDevice();
+        if (device == nullptr) continue;
+        if (device::IKeySetView* keySet = device->KeySetView(); keySet && keySet->IsCapturing())
+            keySet->EndCapture();
+    }
+}
+
 }  // namespace
 
 DeviceBar::DeviceBar(DeviceBarHost host) : host_(std::move(host)) {
@@ -253,9 +263,10 @@ void DeviceBar::HideItem(int i) {
     if (item == nullptr) return;
     const bool wasSelected = item->visibleFlag() && item->IsSelected();
     if (wasSelected && host_.closeChildWindows) host_.closeChildWindows();
-    // FIXME: while the key assignment panel captures a key, the global input hook is removed,
-    // the selected device's macro recording ends and the bar and profile panel are enabled
-    // again; that panel and the hook come with their own issues.
+    // A key capture never outlives the page it was started on.
+    EndKeyCaptures(items_);
+    // FIXME: the selected device's macro recording ends as well and the bar and the profile panel
+    // are enabled again; the macro recorder comes with its own issue.
     int picked = -1;
     for (int j = 0; j < ItemCount() && picked < 0; ++j)
         if (j != i && items_[j]->visibleFlag()) picked = j;
@@ -305,8 +316,13 @@ void DeviceBar::OnDeviceSelectChanged(toolkit::TNotifyUI&) {
         else if (IsMouseKind(selectedKind_))
             root->SetBkImage("file='main/background_ms.png'");
     }
-    // FIXME: the key assignment panel shows its function-list entry "8" for a keyboard and hides
-    // it for a mouse; the panel comes with its own issue.
+    // The page that captured a key is out of sight now.
+    EndKeyCaptures(items_);
+    // The system functions are offered on keyboards only.
+    if (device != nullptr) {
+        if (device::IKeySetView* keySet = device->KeySetView())
+            keySet->ShowSystemItem(IsKeyboardKind(selectedKind_));
+    }
     SelectPowerDisplay(item);
 }
 

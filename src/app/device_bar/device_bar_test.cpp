@@ -4,8 +4,12 @@
 #include "app/device_bar/device_bar.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +21,20 @@
 #include "app/main_wnd.h"
 #include "device/quendal_usb_device.h"
 #include "os/event.h"
+#include "os/folders.h"
 #include "os/hid/hid_platform.h"
 #include "os/power_events.h"
 #include "os/testing/private_session_bus.h"
 #include "os/testing/tray_watcher.h"
 #include "sim/demo.h"
+#include "toolkit/controls/combo_ui.h"
 #include "toolkit/controls/option_ui.h"
 #include "toolkit/controls/progress_ui.h"
 #include "toolkit/controls/tab_layout_ui.h"
 #include "toolkit/testing/skin_fixture.h"
+#include "ui/controls/device_key_button_ui.h"
+#include "ui/device_hook.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 
 namespace app {
 namespace {
@@ -97,6 +106,11 @@ class DeviceBarTest : public toolkit::testing::SkinFixture {
         ASSERT_EQ(demo_->RunCommand(args, out), 0) << out;
     }
     bool Visible(int i) const { return item(i)->visibleFlag(); }
+    // Both models have read their devices and profiles: the panel has keys to show.
+    bool KeyListsRead() const {
+        return item(kKeyboard)->GetDevice()->GetKeyAssignment(64).has_value() &&
+               item(kMouse)->GetDevice()->GetKeyAssignment(3).has_value();
+    }
 
     os::testing::PrivateSessionBus privateBus_;
     std::unique_ptr<os::SessionBus> busOwner_ = std::make_unique<os::SessionBus>();
@@ -153,6 +167,159 @@ TEST_F(DeviceBarTest, FourDevicesGiveFourItemsAndLeavingDevicesMoveTheSelection)
     ASSERT_TRUE(Until([&] { return Visible(kMouse); }));
     EXPECT_EQ(bar()->SelectedIndex(), kMouse);
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+}
+
+// The input hook as the window switches it, written down.
+class RecordingHook : public IInputHookTarget {
+  public:
+    void Install(os::HWND) override { calls.push_back("install"); }
+    void Remove() override { calls.push_back("remove"); }
+    std::vector<std::string> calls;
+};
+
+// Whether the function list of a page's key assignment panel offers the system functions.
+bool OffersSystemFunctions(device::CQuendalUSBDevice& page) {
+    auto* combo = dynamic_cast<toolkit::CComboUI*>(
+        page.GetManager()->FindSubControlByName(&page, "keyset_function_combo"));
+    if (combo == nullptr) return false;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetItemAt(i)->GetUserData() == "8") return combo->GetItemAt(i)->IsOwnVisible();
+    return false;
+}
+
+TEST_F(DeviceBarTest, ADeviceSwitchEndsTheKeyCaptureAndTheSystemFunctionsFollowTheKind) {
+    Open("kb,ms");
+    ASSERT_TRUE(Until([&] { return bar()->VisibleItemCount() == 2; }));
+    ASSERT_EQ(bar()->SelectedIndex(), kKeyboard);
+    RecordingHook hook;
+    wnd_->SetInputHook(&hook);
+    device::CQuendalUSBDevice& keyboard = *item(kKeyboard)->GetDevice();
+    auto* panel = dynamic_cast<ui::CKeySetControlUI*>(keyboard.KeySetView());
+    ASSERT_NE(panel, nullptr) << "the keyboard page has no key assignment panel";
+    const profile::KeyAssignment esc{0, {0x20, 0x00, 0x29}};
+    panel->SetKeyPair({esc, esc});
+    panel->OnKeyFieldFocused();
+    EXPECT_TRUE(panel->IsCapturing());
+    EXPECT_EQ(hook.calls, std::vector<std::string>{"install"});
+
+    bar()->SelectNext();
+    ASSERT_TRUE(Until([&] { return bar()->SelectedIndex() == kMouse; }));
+    ASSERT_TRUE(Until([&] { return !panel->IsCapturing(); }));
+    EXPECT_EQ(hook.calls.back(), "remove");
+    EXPECT_FALSE(OffersSystemFunctions(*item(kMouse)->GetDevice()));
+    bar()->SelectPrevious();
+    ASSERT_TRUE(Until([&] { return OffersSystemFunctions(keyboard); }));
+
+    // Capturing when the keyboard leaves: the capture ends with its item.
+    panel->OnKeyFieldFocused();
+    Sim({"unplug", "keyboard"});
+    ASSERT_TRUE(Until([&] { return !Visible(kKeyboard); }));
+    EXPECT_FALSE(panel->IsCapturing());
+    EXPECT_EQ(hook.calls.back(), "remove");
+    wnd_->SetInputHook(nullptr);
+}
+
+// The first key of the table that holds entry, as a device position; -1 when none does.
+int PositionOf(const std::vector<uint8_t>& table, keys::AssignmentCode entry) {
+    for (size_t i = 0; i + 2 < table.size(); i += 3)
+        if (table[i] == entry.type && table[i + 1] == entry.first && table[i + 2] == entry.second)
+            return static_cast<int>(i / 3);
+    return -1;
+}
+
+keys::AssignmentCode EntryAt(const std::vector<uint8_t>& table, int position) {
+    const size_t at = static_cast<size_t>(position) * 3;
+    if (position < 0 || at + 2 >= table.size()) return {};
+    return {table[at], table[at + 1], table[at + 2]};
+}
+
+// The key assignment panel on the real models: mouse button 3 (forward) plays and pauses, and
+// keyboard key 64 (A) becomes Ctrl + B from a captured key; the save button writes both key
+// tables, at the positions where the devices hold those keys.
+void AssignAndSave(sim::Demo& demo, DeviceBar& bar) {
+    for (int i = 0; i < 2 && bar.SelectedIndex() != kMouse; ++i) bar.SelectNext();
+    ASSERT_EQ(bar.SelectedIndex(), kMouse);
+    device::CQuendalUSBDevice& mouse = *bar.Item(kMouse)->GetDevice();
+    const std::vector<uint8_t> mouseBefore =
+        demo.firmware(sim::Kind::kMouse).ReadArea(sim::Area::kKeys);
+    const int forward = PositionOf(mouseBefore, {0x10, 0x10, 0x00});
+    ASSERT_GE(forward, 0);
+    auto* msPanel = dynamic_cast<ui::CKeySetControlUI*>(mouse.KeySetView());
+    ASSERT_NE(msPanel, nullptr);
+    msPanel->OnKeyClicked(3);
+    ASSERT_TRUE(msPanel->HasKey());
+    EXPECT_EQ(msPanel->KeyPair().defaultAssignment.code, (keys::AssignmentCode{0x10, 0x10, 0x00}));
+    auto combo = [&](device::CQuendalUSBDevice& page, const char* name) {
+        return dynamic_cast<toolkit::CComboUI*>(
+            page.GetManager()->FindSubControlByName(&page, name));
+    };
+    // Chosen as the user chooses: the window's routes take the notifications to the panel.
+    ASSERT_TRUE(combo(mouse, "keyset_function_combo")->SelectItem(7, false, true));
+    ASSERT_TRUE(combo(mouse, "keyset_media_combo")->SelectItem(1, false, true));
+    msPanel->RunKeySetCommand(device::IKeySetPanelView::Command::kSaveToProfile);
+    const std::vector<uint8_t> mouseAfter =
+        demo.firmware(sim::Kind::kMouse).ReadArea(sim::Area::kKeys);
+    EXPECT_EQ(EntryAt(mouseAfter, forward), (keys::AssignmentCode{0x30, 0xCD, 0x00}));
+    EXPECT_EQ(PositionOf(mouseAfter, {0x10, 0x08, 0x00}),
+              PositionOf(mouseBefore, {0x10, 0x08, 0x00}));
+
+    bar.SelectPrevious();
+    ASSERT_EQ(bar.SelectedIndex(), kKeyboard);
+    device::CQuendalUSBDevice& keyboard = *bar.Item(kKeyboard)->GetDevice();
+    const std::vector<uint8_t> kbBefore =
+        demo.firmware(sim::Kind::kKeyboard).ReadArea(sim::Area::kKeys);
+    const int a = PositionOf(kbBefore, {0x20, 0x00, 0x04});
+    ASSERT_GE(a, 0);
+    auto* kbPanel = dynamic_cast<ui::CKeySetControlUI*>(keyboard.KeySetView());
+    ASSERT_NE(kbPanel, nullptr);
+    kbPanel->OnKeyClicked(64);
+    ASSERT_TRUE(combo(keyboard, "keyset_function_combo")->SelectItem(6, false, true));
+    kbPanel->SetComboCheck(1, true);
+    ui::KBDLLHOOKSTRUCT b{0, 0x30, 0, 0, 0};
+    kbPanel->OnCapturedKey(os::WM_KEYDOWN, reinterpret_cast<intptr_t>(&b));
+    kbPanel->RunKeySetCommand(device::IKeySetPanelView::Command::kSaveToProfile);
+    const std::vector<uint8_t> kbAfter =
+        demo.firmware(sim::Kind::kKeyboard).ReadArea(sim::Area::kKeys);
+    EXPECT_EQ(EntryAt(kbAfter, a), (keys::AssignmentCode{0x20, 0x01, 0x05}));
+    // The key shows the combination and its marker.
+    auto* cap = dynamic_cast<ui::CDeviceKeyButtonUI*>(keyboard.keyButtons()[64]);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_FALSE(cap->IsKeySetMarkerHidden());
+    EXPECT_NE(cap->GetText().find('+'), std::string::npos) << cap->GetText();
+}
+
+// The test program's folder holds no default data: each device gets its template as its one
+// profile, as a first start writes it.
+void SeedProfiles() {
+    for (const char* folder : {"keyboard", "mouse"}) {
+        const std::string dir = os::UserDataFolder(true) + folder + "/";
+        std::filesystem::create_directories(dir);
+        Json::Value profile;
+        std::ifstream in(std::string(BRASVIK_BINARY_DIR) + "/DefaultData/" + folder + ".Json");
+        ASSERT_TRUE(Json::Reader().parse(in, profile)) << folder;
+        profile["profilename"] = "profile1";
+        profile["profileUUID"] = "p";
+        std::ofstream(dir + "p.Json") << profile.toStyledString();
+        std::ofstream(dir + "ProfileList.ini")
+            << R"({"profilelist":[{"profilename":"profile1","profileUUID":"p"}],"profileselect":0})";
+    }
+}
+
+TEST_F(DeviceBarTest, SavedKeyAssignmentsLandInTheKeyTablesOnTheCable) {
+    SeedProfiles();
+    Open("kb,ms");
+    ASSERT_TRUE(Until([&] { return bar()->VisibleItemCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return KeyListsRead(); }));
+    AssignAndSave(*demo_, *bar());
+}
+
+TEST_F(DeviceBarTest, SavedKeyAssignmentsLandInTheKeyTablesThroughTheReceiver) {
+    SeedProfiles();
+    Open("rx");
+    ASSERT_TRUE(Until([&] { return bar()->VisibleItemCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return KeyListsRead(); }));
+    ASSERT_EQ(item(kMouse)->GetDevice()->commandChannel().mode(), device::DeviceChannel::kReceiver);
+    AssignAndSave(*demo_, *bar());
 }
 
 TEST_F(DeviceBarTest, ASingleDeviceOffersNoSynchronisationAndKeepsNoSynchroSelection) {

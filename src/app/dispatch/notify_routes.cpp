@@ -440,8 +440,9 @@ constexpr Route kItemActivate[] = {
     {"macro_action", false, T::kMacroPanel, [](C c) { c.macro->OnActionActivated(); }, kMacroSkin},
 };
 constexpr Route kSetFocus[] = {
-    {"keyset_keyboard_text_edit", false, T::kWindow, [](C c) { c.window->SetInputHook(true); },
-     kKeySetSkin},
+    // The panel sends the window message 1054 with 1 and keeps the key-capture flag.
+    {"keyset_keyboard_text_edit", false, T::kKeySetPanel,
+     [](C c) { c.keySet->OnKeyFieldFocused(); }, kKeySetSkin},
 };
 
 constexpr RouteTable kTables[] = {

@@ -95,10 +95,9 @@ TEST(RouteSkins, RowsWhoseSkinIsNotShippedYet) {
     std::string list;
     for (const std::string& row : pending.notShipped) list += "\n  not shipped: " + row;
     for (const std::string& row : pending.inPageFrames) list += "\n  page frame lacks: " + row;
-    // FIXME: the profile, lighting, key assignment, macro, shoot, magic and voice panels bring
-    // their skins (XML/CustomControlXML/DeviceProfile.xml, LightControl.xml, KeySetControl.xml,
-    // MacroControl.xml, ShootControl.xml, MagicControl.xml, Voice6533Control.xml), the device
-    // bar its "DeviceOption.xml", and the device models fill the page frames.
+    // FIXME: the macro, shoot, magic and voice panels bring their skins
+    // (XML/CustomControlXML/MacroControl.xml, ShootControl.xml, MagicControl.xml,
+    // Voice6533Control.xml), and the device models fill the page frames.
     GTEST_SKIP() << pending.notShipped.size() + pending.inPageFrames.size()
                  << " routed names wait for their skins:" << list;
 }

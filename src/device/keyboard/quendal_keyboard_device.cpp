@@ -131,27 +131,18 @@ void CQuendalKeyboardDevice::RefreshPage() {
 }
 
 void CQuendalKeyboardDevice::RelabelKeys() {
-    const keyboard::PageLanguage language(*this);
-    std::vector<std::string> macroNames;
-    bool macrosRead = false;
-    const keys::MacroListSource macros = [&] {
-        if (!macrosRead) {
-            macroNames = profile::NamesOf(macros_.List());
-            macrosRead = true;
-        }
-        return macroNames;
-    };
-    const int n = std::min<int>(static_cast<int>(keyList_.size()), GetKeyCount());
-    for (int i = 0; i < n; ++i) {
-        toolkit::CControlUI* button = keyButtons()[i];
-        if (button == nullptr || !button->IsVisible()) continue;
-        const profile::KeyAssignmentPair& pair = keyList_[i];
-        // A key keeps its printed legend until it is given another function.
-        if (pair.current.code == keys::ProgramKeyTable[i]) continue;
-        if (auto text = keys::AssignmentDisplayName(pair.current.code, language,
-                                                    keys::AssignmentDevice::kKeyboard, macros))
-            button->SetText(*text);
-    }
+    // The base labels the caps that changed and marks them, and restores a cap's printed legend
+    // when its key gets its default back.
+    CQuendalUSBDevice::RelabelKeys();
+}
+
+std::optional<profile::KeyAssignmentPair> CQuendalKeyboardDevice::GetKeyAssignment(int key) {
+    if (key < 0 || key >= static_cast<int>(keyList_.size())) return std::nullopt;
+    return keyList_[key];
+}
+
+void CQuendalKeyboardDevice::ApplyKeyAssignment(const profile::KeyAssignmentPair& pair) {
+    SetKeyAssignment(GetSelectedKey(), pair.current.code);
 }
 
 // ==== Connection and reads ====

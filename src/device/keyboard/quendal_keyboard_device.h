@@ -97,6 +97,9 @@ class CQuendalKeyboardDevice : public CQuendalUSBDevice {
 
     // ---- Routes of the main window ----
     void RelabelKeys() override;
+    // The key assignment panel's side of the key list.
+    std::optional<profile::KeyAssignmentPair> GetKeyAssignment(int key) override;
+    void ApplyKeyAssignment(const profile::KeyAssignmentPair& pair) override;
     void SetRepeatDelayOption(int option, bool selected) override;
     void SetKeyboardFlag(KeyboardFlag flag, bool selected) override;
     void SetRepeatRate(int value) override;

@@ -225,6 +225,7 @@ void CQuendalMouseDevice::RefreshPage() {
     page.ShowPointer(system);
     page.ShowSettings(system);
     if (ILightingView* view = LightingView()) view->ShowLighting(GetLightingRecord());
+    RelabelKeys();
     Invalidate();
 }
 
@@ -234,8 +235,22 @@ void CQuendalMouseDevice::SetFunctionTab(int tab) {
 }
 
 void CQuendalMouseDevice::SelectKey(int index) {
+    // The base shows the button's assignment (GetKeyAssignment) in the key-set panel.
     CQuendalUSBDevice::SelectKey(index);
-    // FIXME: the key-set panel shows the button's assignment once it takes one from its model.
+}
+
+std::optional<profile::KeyAssignmentPair> CQuendalMouseDevice::GetKeyAssignment(int key) {
+    if (key < 0 || key >= static_cast<int>(keys_.size())) return std::nullopt;
+    return keys_[key];
+}
+
+void CQuendalMouseDevice::ApplyKeyAssignment(const profile::KeyAssignmentPair& pair) {
+    const int key = GetSelectedKey();
+    if (key < 0 || key >= static_cast<int>(keys_.size())) return;
+    // Stored in the profile document; the save button writes the device and the file.
+    keys_[key].current.code = pair.current.code;
+    profile_.WriteKeyList(keys_);
+    RelabelKeys();
 }
 
 // ---- Settings block ----

@@ -61,6 +61,9 @@ class CQuendalMouseDevice : public CQuendalUSBDevice {
     void SaveProfile() override;
     void SetLightingRecord(const profile::LightingRecord& record) override;
     void SelectKey(int index) override;
+    // The key assignment panel's side of the button list.
+    std::optional<profile::KeyAssignmentPair> GetKeyAssignment(int key) override;
+    void ApplyKeyAssignment(const profile::KeyAssignmentPair& pair) override;
 
     // The four shoot presets: 1 written, 0 when the mouse cannot be reached or the write failed.
     int WriteShootMemory();

@@ -64,6 +64,22 @@ void CDeviceKeyButtonUI::SetKeySetMarkerHidden(bool hidden) {
     Invalidate();
 }
 
+void CDeviceKeyButtonUI::ShowAssignmentLabel(const std::string& text, bool differsFromDefault) {
+    if (m_labelOnFace < 0) {
+        m_labelOnFace = LabelOnFace() ? 1 : 0;
+        m_sLegend = GetText();
+    }
+    // A cap keeps its printed legend while the key does what the legend says; the label goes on
+    // the face only where it differs. The tooltip always names the assignment in full.
+    if (m_labelOnFace != 0) {
+        // A long label on a small cap ends in an ellipsis rather than losing both ends.
+        SetTextStyle(GetTextStyle() | toolkit::DT_END_ELLIPSIS);
+        SetText(differsFromDefault ? text : m_sLegend);
+    }
+    SetToolTip(text);
+    SetKeySetMarkerHidden(!differsFromDefault);
+}
+
 void CDeviceKeyButtonUI::PaintStatusImage(cairo_t* cr) {
     CButtonUI::PaintStatusImage(cr);
     if (m_bOverlayVisible && !m_sLightImage.empty()) {

@@ -12,6 +12,7 @@
 #include "ui/controls/redio_macro_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/controls/wnd_ui.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
@@ -45,6 +46,7 @@ constexpr Registration kControls[] = {
     {"CAudioRecordUI", Create<CAudioRecordUI>},
     {"CLightControlUI", Create<CLightControlUI>},
     {"CDeviceProfileUI", Create<CDeviceProfileUI>},
+    {"CKeySetControlUI", Create<CKeySetControlUI>},
 };
 
 }  // namespace

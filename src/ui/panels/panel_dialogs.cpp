@@ -28,6 +28,12 @@ IPanelDialogs* g_dialogs = nullptr;
 
 }  // namespace
 
+std::string FormatWithNumber(const std::string& format, int number) {
+    const std::size_t at = format.find("%d");
+    if (at == std::string::npos) return format;
+    return format.substr(0, at) + std::to_string(number) + format.substr(at + 2);
+}
+
 IPanelDialogs& PanelDialogs() {
     return g_dialogs != nullptr ? *g_dialogs : g_none;
 }

@@ -29,6 +29,10 @@ class IPanelDialogs {
     virtual int ScreenHeight() const = 0;
 };
 
+// A language text used as a format for one number: its first "%d" becomes the number. The text
+// comes from a language file, so it is never handed to a printf-style formatter.
+std::string FormatWithNumber(const std::string& format, int number);
+
 // The installed implementation, or the one that answers "no" (never null). Set null to go back.
 IPanelDialogs& PanelDialogs();
 void SetPanelDialogs(IPanelDialogs* dialogs);

@@ -50,14 +50,6 @@ void Log(const std::string& text) {
     os::DebugOutput("profile panel: " + text + "\n");
 }
 
-// A language text used as a format for one number: its first "%d" becomes the number. The text
-// comes from a language file, so it is never handed to a printf-style formatter.
-std::string FormatWithNumber(const std::string& format, int number) {
-    const std::size_t at = format.find("%d");
-    if (at == std::string::npos) return format;
-    return format.substr(0, at) + std::to_string(number) + format.substr(at + 2);
-}
-
 }  // namespace
 
 void CDeviceProfileUI::DoInit() {
@@ -387,9 +379,14 @@ void CDeviceProfileUI::ApplyToModel(bool afterReset) {
     m.RefreshPage();
     m.WriteDeviceSettings(0, 0, 1, app.ScreenWidth(), app.ScreenHeight());
     m.ApplyLightMap();
-    // FIXME: after a reset a keyboard also closes its key-set panel; that panel has no way to be
-    // closed from here yet.
     const int kind = m.GetDeviceKind();
+    // The key-set panel showed the chosen key as the old profile had it: a reset keyboard closes
+    // the panel, otherwise the key is shown again from the profile now run.
+    if (afterReset && kind == kKeyboardKind) {
+        if (device::IKeySetView* keySet = m.KeySetView()) keySet->SetPanelShown(false);
+    } else if (m.GetSelectedKey() >= 0) {
+        m.SelectKey(m.GetSelectedKey());
+    }
     if (afterReset && kind != kKeyboardKind && kind != kMouseKind) return;
     TellMacroWrite(m.WriteMacros(m.GetMacroList()));
     m.WriteModelKeyAssignments(0);
