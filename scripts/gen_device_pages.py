@@ -89,6 +89,7 @@ def rect(r):
 PANELS = {
     "profile": "XML\\CustomControlXML\\DeviceProfile.xml",
     "deng": "XML\\CustomControlXML\\LightControl.xml",
+    "macro": "XML\\CustomControlXML\\MacroControl.xml",
 }
 
 

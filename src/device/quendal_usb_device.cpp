@@ -723,6 +723,10 @@ toolkit::CControlUI* MatchProfilePanel(toolkit::CControlUI* control, void*) {
     return dynamic_cast<IProfilePanelView*>(control) != nullptr ? control : nullptr;
 }
 
+toolkit::CControlUI* MatchMacroPanel(toolkit::CControlUI* control, void*) {
+    return dynamic_cast<IMacroPanelView*>(control) != nullptr ? control : nullptr;
+}
+
 }  // namespace
 
 // The panels are looked up each time: the page owns them and may rebuild them; a stored pointer
@@ -730,6 +734,11 @@ toolkit::CControlUI* MatchProfilePanel(toolkit::CControlUI* control, void*) {
 IProfilePanelView* CQuendalUSBDevice::ProfilePanel() {
     return dynamic_cast<IProfilePanelView*>(
         FindControl(MatchProfilePanel, nullptr, toolkit::UIFIND_ALL));
+}
+
+IMacroPanelView* CQuendalUSBDevice::MacroPanel() {
+    return dynamic_cast<IMacroPanelView*>(
+        FindControl(MatchMacroPanel, nullptr, toolkit::UIFIND_ALL));
 }
 
 ILightingView* CQuendalUSBDevice::LightingView() {

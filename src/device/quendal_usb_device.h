@@ -375,7 +375,8 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     // The same panel as its model sees it (mode list, record, swatches).
     ILightingView* LightingView();
     virtual IKeySetPanelView* KeySetPanel() { return nullptr; }
-    virtual IMacroPanelView* MacroPanel() { return nullptr; }
+    // The macro panel among the page's controls; null while the page holds none.
+    virtual IMacroPanelView* MacroPanel();
     virtual IShootPanelView* ShootPanel() { return nullptr; }
     virtual IMagicPanelView* MagicPanel() { return nullptr; }
     virtual IVoicePanelView* VoicePanel() { return nullptr; }

@@ -13,6 +13,7 @@
 #include "ui/controls/select_panel_ui.h"
 #include "ui/controls/wnd_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
+#include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
 namespace ui {
@@ -45,6 +46,7 @@ constexpr Registration kControls[] = {
     {"CAudioRecordUI", Create<CAudioRecordUI>},
     {"CLightControlUI", Create<CLightControlUI>},
     {"CDeviceProfileUI", Create<CDeviceProfileUI>},
+    {"CMacroControlUI", Create<CMacroControlUI>},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/panels/panel_dialogs.h"
 
 #include "os/debug_output.h"
+#include "toolkit/resource_manager.h"
 
 namespace ui {
 
@@ -34,6 +35,20 @@ IPanelDialogs& PanelDialogs() {
 
 void SetPanelDialogs(IPanelDialogs* dialogs) {
     g_dialogs = dialogs;
+}
+
+void TellMacroWriteResult(toolkit::HWND owner, int dpi, int result) {
+    if (result == 0) return;
+    if (result == -1) {
+        PanelDialogs().Tell(owner, dpi, "message_text_7", true);
+        return;
+    }
+    // The language text is a format for one number: its first "%d" becomes the number. It comes
+    // from a language file, so it is never handed to a printf-style formatter.
+    std::string text = toolkit::CResourceManager::GetInstance().GetText("message_text_16");
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(result));
+    PanelDialogs().Tell(owner, dpi, text, false);
 }
 
 }  // namespace ui

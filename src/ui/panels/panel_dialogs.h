@@ -33,4 +33,9 @@ class IPanelDialogs {
 IPanelDialogs& PanelDialogs();
 void SetPanelDialogs(IPanelDialogs* dialogs);
 
+// Tells the user what a device's macro download (WriteMacros) answered: nothing after a write
+// (0), "message_text_7" when it failed (-1), otherwise "message_text_16" with the number that did
+// not fit.
+void TellMacroWriteResult(toolkit::HWND owner, int dpi, int result);
+
 }  // namespace ui

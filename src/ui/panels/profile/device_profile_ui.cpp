@@ -8,7 +8,6 @@
 #include "toolkit/controls/list_label_element_ui.h"
 #include "toolkit/controls/option_ui.h"
 #include "toolkit/paint_manager_ui.h"
-#include "toolkit/resource_manager.h"
 #include "ui/panels/panel_dialogs.h"
 
 namespace ui {
@@ -48,14 +47,6 @@ constexpr int kMouseKind = 2;
 
 void Log(const std::string& text) {
     os::DebugOutput("profile panel: " + text + "\n");
-}
-
-// A language text used as a format for one number: its first "%d" becomes the number. The text
-// comes from a language file, so it is never handed to a printf-style formatter.
-std::string FormatWithNumber(const std::string& format, int number) {
-    const std::size_t at = format.find("%d");
-    if (at == std::string::npos) return format;
-    return format.substr(0, at) + std::to_string(number) + format.substr(at + 2);
 }
 
 }  // namespace
@@ -229,19 +220,9 @@ void CDeviceProfileUI::Tell(std::string_view textId) {
                         true);
 }
 
-void CDeviceProfileUI::TellText(const std::string& text) {
-    toolkit::CPaintManagerUI* pm = GetManager();
-    PanelDialogs().Tell(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, text, false);
-}
-
 void CDeviceProfileUI::TellMacroWrite(int result) {
-    if (result == 0) return;
-    if (result == -1) {
-        Tell("message_text_7");
-        return;
-    }
-    TellText(FormatWithNumber(toolkit::CResourceManager::GetInstance().GetText("message_text_16"),
-                              result));
+    toolkit::CPaintManagerUI* pm = GetManager();
+    TellMacroWriteResult(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, result);
 }
 
 // ---- Operations ----
