@@ -27,8 +27,10 @@
 #include "toolkit/testing/shipped_skin_session.h"
 #include "toolkit/timer_service.h"
 #include "ui/controls/device_key_button_ui.h"
+#include "ui/controls/redio_macro_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
+#include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
 namespace app {
@@ -115,6 +117,8 @@ class DevicePagesTest : public ::testing::TestWithParam<size_t> {
             if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
             if (name == "LightControl") return new ui::CLightControlUI;
             if (name == "DeviceProfile") return new ui::CDeviceProfileUI;
+            if (name == "MacroControl") return new ui::CMacroControlUI;
+            if (name == "RedioMacroButton") return new ui::CRedioMacroButtonUI;
             if (name != page.rootClass) return nullptr;
             model_ = new device::CQuendalUSBDevice;
             return model_;

@@ -274,8 +274,10 @@ TEST_F(MacroPanelTest, StoppingWithTheLeftButtonIsNotRecorded) {
     Mouse(kMsMacro, os::WM_LBUTTONDOWN, onStop.x - r.GetWidth(), onStop.y);
     Mouse(kMsMacro, os::WM_LBUTTONUP, onStop.x - r.GetWidth(), onStop.y);
     Mouse(kMsMacro, os::WM_LBUTTONDOWN, onStop.x, onStop.y);
-    ASSERT_TRUE(pageDriver_->Click("macro_btn_stopredio") ||
-                (panel_->RunMacroCommand(Command::kStopRecording), true));
+    // The button's click ends the recording (the main window routes it); its release may come
+    // from the hook before or after that.
+    Mouse(kMsMacro, os::WM_LBUTTONUP, onStop.x, onStop.y);
+    panel_->RunMacroCommand(Command::kStopRecording);
     Mouse(kMsMacro, os::WM_LBUTTONUP, onStop.x, onStop.y);
     EXPECT_FALSE(panel_->IsRecording());
     EXPECT_EQ(ShownRows(),
