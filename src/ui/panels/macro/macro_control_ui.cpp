@@ -224,6 +224,27 @@ void CMacroControlUI::DoEvent(toolkit::TEventUI& event) {
     CHorizontalLayoutUI::DoEvent(event);
 }
 
+void CMacroControlUI::SetPos(toolkit::UiRect rc, bool needInvalidate) {
+    toolkit::CControlUI* tools = Find("macro_tools_layout");
+    auto* actions = dynamic_cast<toolkit::CContainerUI*>(Find("macro_actions_column"));
+    const int dpi = GetManager() ? GetManager()->GetDPI() : 96;
+    if (tools != nullptr && actions != nullptr) {
+        const bool narrow = rc.GetWidth() * 96 < kWideLayoutWidth * dpi;
+        if (narrow && tools->GetParent() == this) {
+            Remove(tools, true);
+            tools->SetFixedWidth(0);
+            tools->SetFixedHeight(kToolsHeight);
+            actions->Add(tools);
+        } else if (!narrow && tools->GetParent() == actions) {
+            actions->Remove(tools, true);
+            tools->SetFixedHeight(0);
+            tools->SetFixedWidth(kToolsWidth);
+            Add(tools);
+        }
+    }
+    CHorizontalLayoutUI::SetPos(rc, needInvalidate);
+}
+
 void CMacroControlUI::SetFolder(const std::string& folder) {
     store_.SetFolder(folder);
     folderSet_ = !folder.empty();

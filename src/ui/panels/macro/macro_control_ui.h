@@ -40,6 +40,10 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public device::IMac
     static constexpr uint32_t kScrollTimer = 4101;
     static constexpr int kScrollDelayMs = 50;
     static constexpr int kRowHeight = 30;
+    // Narrower than this (at 96 DPI) the tools go under the actions.
+    static constexpr int kWideLayoutWidth = 860;
+    static constexpr int kToolsWidth = 420;
+    static constexpr int kToolsHeight = 90;
 
     CMacroControlUI();
     ~CMacroControlUI() override;
@@ -47,6 +51,8 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public device::IMac
     std::string_view GetClass() const override { return kClassName; }
     void DoInit() override;
     void DoEvent(toolkit::TEventUI& event) override;
+    // Arranges the tools beside the actions on a wide page, under them on a narrow one.
+    void SetPos(toolkit::UiRect rc, bool needInvalidate = true) override;
     bool DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint,
                  toolkit::CControlUI* stopControl = nullptr) override;
 
