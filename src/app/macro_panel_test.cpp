@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "app/dispatch/control_factory.h"
+#include "app/testing/device_page_window.h"
 #include "app/testing/dialog_fixture.h"
 #include "device/quendal_usb_device.h"
+#include "os/message_loop.h"
 #include "os/messages.h"
 #include "toolkit/controls/edit_ui.h"
 #include "toolkit/controls/list_ui.h"
 #include "toolkit/controls/menu_wnd.h"
 #include "toolkit/controls/option_ui.h"
+#include "ui/controls/combo_edit_container_element_ui.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/register_custom_controls.h"
 #include "ui/controls/select_panel_ui.h"
@@ -114,21 +117,10 @@ class MacroPanelTest : public testing::DialogFixture {
 
     void OpenPage(const std::string& file = "XML\\DeviceXml\\keyboarddevice_7322.xml", int kind = 1,
                   const std::string& folder = "keyboard") {
-        const std::string skin =
-            "<Window size=\"1000,466\"><VerticalLayout name=\"root\" bkcolor=\"#FF15171B\" "
-            "inset=\"18,14,18,14\"><Include source=\"" +
-            file + "\"/></VerticalLayout></Window>";
-        page_ = std::make_unique<toolkit::DriverWindow>(skin);
-        page_->SetControlCreator([this](const std::string& name) -> toolkit::CControlUI* {
-            if (name == "SelectPanel") return new ui::CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
-            if (name.starts_with("Quendal")) return model_ = new DownloadModel;
-            return dispatch::CreateSkinControl(name, page_.get(), &page_->GetPaintManager());
-        });
-        ASSERT_NE(page_->Create(owner(), "page", toolkit::UI_WNDSTYLE_DIALOG | toolkit::WS_VISIBLE,
-                                0, 0, 0, 1000, 466),
-                  0u)
-            << page_->GetBuildError();
+        std::string error;
+        page_ = testing::OpenDevicePage(
+            owner(), file, [this] { return model_ = new DownloadModel; }, error);
+        ASSERT_NE(page_, nullptr) << error;
         ASSERT_NE(model_, nullptr);
         model_->SetDeviceKind(kind);
         model_->SetDataFolderName(folder);
@@ -343,6 +335,91 @@ TEST_F(MacroPanelTest, ALeftClickWithoutASelectionGoesAfterTheFirstRow) {
     panel_->RunMacroCommand(Command::kInsertMoveLeft);
     EXPECT_EQ(ShownRows()[3], "Pointer left 44 50");
     EXPECT_EQ(SavedEvents().size(), 6u);
+}
+
+TEST_F(MacroPanelTest, TypedDelaysAndRowMovesAreSavedAtOnce) {
+    OpenPage();
+    NewMacroWith({{.down = true, .button = 4, .type = 10, .delay = 20},
+                  {.down = false, .button = 4, .type = 10, .delay = 30},
+                  {.down = true, .button = 5, .type = 10, .delay = 40}});
+    // A delay typed into a row is saved when the field lets go of it, raised to the least.
+    auto* second = dynamic_cast<toolkit::CContainerUI*>(Actions()->GetItemAt(1));
+    toolkit::CControlUI* field = second->GetItemAt(2);
+    field->SetText("3");
+    panel_->OnDelayEdited("3");
+    os::MessageLoop::Current()->RunOnce(0);
+    EXPECT_EQ(SavedEvents()[1]["Delay"].asString(), "10");
+    // The field that sent the notification is the same control, showing the saved value.
+    EXPECT_EQ(dynamic_cast<toolkit::CContainerUI*>(Actions()->GetItemAt(1))->GetItemAt(2), field);
+    EXPECT_EQ(field->GetText(), "10");
+
+    Actions()->SelectItem(2, false, false);
+    panel_->RunMacroCommand(Command::kToTop);
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"B Press 40", "A Press 20", "A Release 10"}));
+    EXPECT_EQ(Actions()->GetCurSel(), 0);
+    panel_->RunMacroCommand(Command::kDown);
+    panel_->RunMacroCommand(Command::kDelete);
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"A Press 20", "A Release 10"}));
+    EXPECT_EQ(SavedEvents().size(), 2u);
+    panel_->RunMacroCommand(Command::kDeleteAll);
+    EXPECT_EQ(SavedEvents().size(), 0u);
+}
+
+TEST_F(MacroPanelTest, NamesAreAddedRenamedImportedAndExported) {
+    OpenPage("XML\\DeviceXml\\mousedevice.xml", 2, "mouse");
+    // Without a macro the editing areas take no input.
+    EXPECT_FALSE(pageDriver_->Find("macro_btn_starredio")->IsEnabled());
+    EXPECT_FALSE(pageDriver_->Find("macro_btn_export")->IsEnabled());
+    dialogs_.answer = false;
+    panel_->RunMacroCommand(Command::kAddName);
+    EXPECT_EQ(panel_->store().Count(), 0);
+    dialogs_.answer = true;
+    NewMacroWith({{.down = true, .button = 1, .type = 1, .delay = 15}});
+    EXPECT_TRUE(pageDriver_->Find("macro_btn_starredio")->IsEnabled());
+    EXPECT_EQ(pageDriver_->Find("macro_edit_macroname")->GetText(), "macro_1");
+
+    // A taken name is refused with its message; another one is kept.
+    panel_->RunMacroCommand(Command::kAddName);
+    pageDriver_->Find("macro_edit_macroname")->SetText("macro_1");
+    dialogs_.shown.clear();
+    panel_->RunMacroCommand(Command::kEditName);
+    EXPECT_EQ(dialogs_.shown, std::vector<std::string>{"message_text_5"});
+    pageDriver_->Find("macro_edit_macroname")->SetText("Jump");
+    panel_->RunMacroCommand(Command::kEditName);
+    EXPECT_EQ(panel_->store().List()[1].name, "Jump");
+    EXPECT_EQ(dynamic_cast<toolkit::CListUI*>(pageDriver_->Find("macro_name_list"))
+                  ->GetItemAt(1)
+                  ->GetText(),
+              "Jump");
+
+    // The first macro exported and imported again comes back under its title, with its rows.
+    panel_->SelectMacroName(0);
+    dialogs_.chosenFile = dir_ + "/Click.mac";
+    panel_->RunMacroCommand(Command::kExport);
+    ASSERT_TRUE(std::filesystem::exists(dialogs_.chosenFile));
+    panel_->RunMacroCommand(Command::kImport);
+    ASSERT_EQ(panel_->store().Count(), 3);
+    EXPECT_EQ(panel_->store().List()[2].name, "Click");
+    EXPECT_EQ(panel_->SelectedMacro(), 2);
+    EXPECT_EQ(ShownRows(), std::vector<std::string>{"Left Button Press 15"});
+}
+
+TEST_F(MacroPanelTest, AComboEditRowBuildsItsChildrenFromItsSkin) {
+    auto window = std::make_unique<toolkit::DriverWindow>(
+        "<Window size=\"300,100\"><List name=\"list\"><ComboEditContainerElement name=\"row\" "
+        "height=\"30\" normalimage=\"file='none.png'\"/></List></Window>");
+    window->SetControlCreator([&window](const std::string& name) {
+        return dispatch::CreateSkinControl(name, window.get(), &window->GetPaintManager());
+    });
+    ASSERT_NE(window->Create(owner(), "rows", toolkit::UI_WNDSTYLE_DIALOG, 0, 0, 0, 300, 100), 0u)
+        << window->GetBuildError();
+    auto* row = dynamic_cast<ui::CComboEditContainerElementUI*>(
+        window->GetPaintManager().FindControl("row"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->Text1(), nullptr);
+    EXPECT_NE(row->Text2(), nullptr);
+    EXPECT_NE(row->DelayEdit(), nullptr);
+    window->DestroyWindow();
 }
 
 // The panel with a few rows of keys, buttons and moves, a row selected, and its row menu, on the

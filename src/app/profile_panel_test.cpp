@@ -19,6 +19,7 @@
 #include "app/file_dialog_wnd.h"
 #include "app/msg_wnd.h"
 #include "app/panel_dialogs_app.h"
+#include "app/testing/device_page_window.h"
 #include "app/testing/dialog_fixture.h"
 #include "device/quendal_usb_device.h"
 #include "profile/profile_list.h"
@@ -105,21 +106,10 @@ class ProfilePanelTest : public testing::DialogFixture {
     // sets it up, and the panel told its kind and folders as the model tells it.
     void OpenPage(const std::string& file = "XML\\DeviceXml\\mousedevice.xml", int kind = 2,
                   const std::string& folder = "mouse", int dpi = 96) {
-        const std::string skin =
-            "<Window size=\"1000,466\"><VerticalLayout name=\"root\" bkcolor=\"#FF15171B\" "
-            "inset=\"18,14,18,14\"><Include source=\"" +
-            file + "\"/></VerticalLayout></Window>";
-        page_ = std::make_unique<toolkit::DriverWindow>(skin);
-        page_->SetControlCreator([this](const std::string& name) -> toolkit::CControlUI* {
-            if (name == "SelectPanel") return new ui::CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
-            if (name.starts_with("Quendal")) return model_ = new RecordingModel;
-            return dispatch::CreateSkinControl(name, page_.get(), &page_->GetPaintManager());
-        });
-        ASSERT_NE(page_->Create(owner(), "page", toolkit::UI_WNDSTYLE_DIALOG | toolkit::WS_VISIBLE,
-                                0, 0, 0, 1000, 466),
-                  0u)
-            << page_->GetBuildError();
+        std::string error;
+        page_ = testing::OpenDevicePage(
+            owner(), file, [this] { return model_ = new RecordingModel; }, error);
+        ASSERT_NE(page_, nullptr) << error;
         ASSERT_NE(model_, nullptr);
         if (dpi != 96) page_->GetPaintManager().SetDPI(dpi);
         model_->SetDeviceKind(kind);

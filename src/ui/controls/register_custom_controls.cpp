@@ -6,6 +6,7 @@
 #include "ui/controls/audio_record_ui.h"
 #include "ui/controls/chart_view_ui.h"
 #include "ui/controls/circle_progress_ui.h"
+#include "ui/controls/combo_edit_container_element_ui.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/hand_img_button_ui.h"
 #include "ui/controls/hand_img_select_button_ui.h"
@@ -43,6 +44,7 @@ constexpr Registration kControls[] = {
     {"CHandImgButtonUI", Create<CHandImgButtonUI>},
     {"CHandImgSelectButtonUI", Create<CHandImgSelectButtonUI>},
     {"CRedioMacroButtonUI", Create<CRedioMacroButtonUI>},
+    {"CComboEditContainerElementUI", Create<CComboEditContainerElementUI>},
     {"CAudioRecordUI", Create<CAudioRecordUI>},
     {"CLightControlUI", Create<CLightControlUI>},
     {"CDeviceProfileUI", Create<CDeviceProfileUI>},

@@ -28,8 +28,10 @@
 #include "toolkit/testing/shipped_skin_session.h"
 #include "toolkit/timer_service.h"
 #include "ui/controls/device_key_button_ui.h"
+#include "ui/controls/redio_macro_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/mode_layouts.h"
+#include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
 namespace ui {
@@ -107,6 +109,8 @@ class LightControlTest : public ::testing::Test {
             if (name == "DeviceKeyButton") return new CDeviceKeyButtonUI;
             if (name == "LightControl") return new CLightControlUI;
             if (name == "DeviceProfile") return new CDeviceProfileUI;
+            if (name == "MacroControl") return new CMacroControlUI;
+            if (name == "RedioMacroButton") return new CRedioMacroButtonUI;
             if (name != page.rootClass) return nullptr;
             model_ = new RecordingDevice;
             return model_;

@@ -14,6 +14,7 @@
 
 #include "device/quendal_usb_device.h"
 #include "os/debug_output.h"
+#include "os/message_loop.h"
 #include "os/messages.h"
 #include "profile/basic_profiledata.h"
 #include "toolkit/controls/edit_ui.h"
@@ -149,11 +150,9 @@ std::string EventText(const MacroEvent& e) {
     return text;
 }
 
-toolkit::CControlUI* RowLabel(const RowLook& look, bool keyLabel, toolkit::CPaintManagerUI* pm) {
-    auto* label = new toolkit::CLabelUI;
-    if (pm != nullptr) label->SetManager(pm, nullptr, false);
+// Styles a row's key label (keyLabel) or action label for the event.
+void StyleRowLabel(toolkit::CControlUI* label, const RowLook& look, bool keyLabel) {
     label->SetAttribute("style", std::string(keyLabel ? look.keyStyle : look.actionStyle));
-    label->SetMouseEnabled(false);
     if (keyLabel) {
         // The key's name in the user's language; the language switch relabels it.
         label->SetResourceText(true);
@@ -162,9 +161,9 @@ toolkit::CControlUI* RowLabel(const RowLook& look, bool keyLabel, toolkit::CPain
         label->SetResourceText(true);
         label->SetText(std::string(look.actionKey));
     } else {
+        label->SetResourceText(false);
         label->SetText(look.actionText);
     }
-    return label;
 }
 
 // A disabled area shows its buttons and fields disabled too.
@@ -442,16 +441,34 @@ void CMacroControlUI::ShowRows() {
     toolkit::CListUI* list = ActionList();
     if (list == nullptr) return;
     toolkit::CPaintManagerUI* pm = GetManager();
-    list->RemoveAll();
-    for (const MacroEvent& e : rows_.Events()) {
+    // Rows that are there are relabelled in place: a row's own delay field may be the control
+    // whose notification led here, and must outlive it.
+    const int kept = list->GetCount() == rows_.Count() ? rows_.Count() : 0;
+    if (kept == 0) list->RemoveAll();
+    for (int i = 0; i < rows_.Count(); ++i) {
+        const MacroEvent& e = rows_.Events()[i];
         const RowLook look = LookOf(e);
+        if (i < kept) {
+            auto* row = dynamic_cast<toolkit::CContainerUI*>(list->GetItemAt(i));
+            if (row == nullptr || row->GetCount() < 3) continue;
+            StyleRowLabel(row->GetItemAt(0), look, true);
+            StyleRowLabel(row->GetItemAt(1), look, false);
+            row->GetItemAt(2)->SetText(std::to_string(e.delay));
+            row->SetUserData(EventText(e));
+            continue;
+        }
         auto* row = new toolkit::CListContainerElementUI;
         row->SetName(std::string(kRowName));
         row->SetFixedHeight(kRowHeight);
         row->SetUserData(EventText(e));
         row->SetAttribute("menu", "true");
-        row->Add(RowLabel(look, true, pm));
-        row->Add(RowLabel(look, false, pm));
+        for (bool keyLabel : {true, false}) {
+            auto* label = new toolkit::CLabelUI;
+            if (pm != nullptr) label->SetManager(pm, nullptr, false);
+            label->SetMouseEnabled(false);
+            StyleRowLabel(label, look, keyLabel);
+            row->Add(label);
+        }
         auto* delay = new toolkit::CEditUI;
         if (pm != nullptr) delay->SetManager(pm, nullptr, false);
         delay->SetName(std::string(kDelayField));
@@ -465,10 +482,21 @@ void CMacroControlUI::ShowRows() {
         row->Add(delay);
         list->Add(row);
     }
-    if (rows_.Selected() >= 0) {
-        list->SelectItem(rows_.Selected(), false, false);
-        SetTimer(kScrollTimer, kScrollDelayMs);
+    list->SelectItem(rows_.Selected(), false, false);
+    if (rows_.Selected() >= 0) SetTimer(kScrollTimer, kScrollDelayMs);
+}
+
+void CMacroControlUI::SaveSoon() {
+    // The delay fields' notifications come from inside the field; the save that may rebuild the
+    // rows runs once the notification is done.
+    os::MessageLoop* loop = os::MessageLoop::Current();
+    if (loop == nullptr) {
+        SaveMacro();
+        return;
     }
+    loop->PostTask([alive = std::weak_ptr<bool>(alive_), this] {
+        if (alive.lock() && !recording_) SaveMacro();
+    });
 }
 
 void CMacroControlUI::ReadDelayFields() {
@@ -507,9 +535,7 @@ void CMacroControlUI::SaveMacro() {
 
 void CMacroControlUI::TellDevice() {
     if (model_ == nullptr) return;
-    const int result = model_->WriteMacros(model_->GetMacroList());
-    toolkit::CPaintManagerUI* pm = GetManager();
-    TellMacroWriteResult(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, result);
+    TellMacroWriteResult(*this, model_->WriteMacros(model_->GetMacroList()));
     model_->WriteModelKeyAssignments(0);
 }
 
@@ -677,8 +703,10 @@ void CMacroControlUI::RunMacroCommand(Command command) {
             RenameSelected();
             return;
         case Command::kSave:
-        case Command::kDelay:
             SaveMacro();
+            return;
+        case Command::kDelay:
+            SaveSoon();
             return;
         case Command::kCancel:
             SelectMacro(SelectedMacro());
@@ -733,7 +761,7 @@ void CMacroControlUI::SelectMacroName(int index) {
 }
 
 void CMacroControlUI::OnDelayEdited(const std::string&) {
-    if (!recording_) SaveMacro();
+    if (!recording_) SaveSoon();
 }
 
 void CMacroControlUI::OnActionActivated() {
@@ -774,15 +802,11 @@ void CMacroControlUI::OnHookRecord(int hookMessage, uintptr_t wParam, intptr_t l
 }
 
 bool CMacroControlUI::Ask(const std::string& textId) {
-    toolkit::CPaintManagerUI* pm = GetManager();
-    return PanelDialogs().Ask(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, textId);
+    return AskFromPanel(*this, textId);
 }
 
 void CMacroControlUI::Tell(std::string_view textId) {
-    if (textId.empty()) return;
-    toolkit::CPaintManagerUI* pm = GetManager();
-    PanelDialogs().Tell(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, std::string(textId),
-                        true);
+    TellFromPanel(*this, textId);
 }
 
 }  // namespace ui

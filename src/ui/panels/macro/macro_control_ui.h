@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,8 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public device::IMac
     void FillNames(int select);
     // The action list shows the rows again, with the selection, scrolled to it.
     void ShowRows();
+    // SaveMacro from the message loop, after the notification that asked for it.
+    void SaveSoon();
     // Takes the delays the user typed into the rows.
     void ReadDelayFields();
     void EnableEditing(bool on);
@@ -132,6 +135,8 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public device::IMac
     bool recording_ = false;
     RecordMode recordMode_ = RecordMode::kAppend;
     std::function<uint32_t()> clock_;
+    // Tasks posted by the panel run only while it lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ui

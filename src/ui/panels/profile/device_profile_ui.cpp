@@ -209,20 +209,15 @@ void CDeviceProfileUI::SelectFunctionTab(int tab) {
 // ---- Messages ----
 
 bool CDeviceProfileUI::Ask(const std::string& textId) {
-    toolkit::CPaintManagerUI* pm = GetManager();
-    return PanelDialogs().Ask(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, textId);
+    return AskFromPanel(*this, textId);
 }
 
 void CDeviceProfileUI::Tell(std::string_view textId) {
-    if (textId.empty()) return;
-    toolkit::CPaintManagerUI* pm = GetManager();
-    PanelDialogs().Tell(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, std::string(textId),
-                        true);
+    TellFromPanel(*this, textId);
 }
 
 void CDeviceProfileUI::TellMacroWrite(int result) {
-    toolkit::CPaintManagerUI* pm = GetManager();
-    TellMacroWriteResult(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, result);
+    TellMacroWriteResult(*this, result);
 }
 
 // ---- Operations ----
