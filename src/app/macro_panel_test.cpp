@@ -429,53 +429,42 @@ TEST_F(MacroPanelTest, WritesScreenshotsOfThePanelAndItsRowMenu) {
     namespace fs = std::filesystem;
     const fs::path out = fs::path(BRASVIK_BINARY_DIR) / "screenshots" / "macro_panel";
     fs::create_directories(out);
-    struct Page {
-        const char* file;
-        int kind;
-        const char* folder;
-        const char* stem;
-    };
-    for (const Page& page :
-         {Page{"XML\\DeviceXml\\keyboarddevice_7322.xml", 1, "keyboard", "keyboard"},
-          Page{"XML\\DeviceXml\\mousedevice.xml", 2, "mouse", "mouse"}}) {
-        for (int dpi : {96, 144}) {
-            for (const char* language : {"lan_en.xml", "lan_cn.xml"}) {
-                SCOPED_TRACE(std::string(page.stem) + " " + language + " " + std::to_string(dpi));
-                TearDown();
-                SetUp();
-                ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadLanguage(language));
-                OpenPage(page.file, page.kind, page.folder);
-                NewMacroWith({});
-                panel_->RunMacroCommand(Command::kAddName);
-                NewMacroWith({{.down = true, .button = 0x02, .type = 9, .delay = 35},
-                              {.down = true, .button = 0x04, .type = 10, .delay = 120},
-                              {.down = false, .button = 0x04, .type = 10, .delay = 48},
-                              {.down = false, .button = 0x02, .type = 9, .delay = 10},
-                              {.down = true, .button = 1, .type = 1, .delay = 60},
-                              {.down = false, .button = 1, .type = 1, .delay = 60},
-                              {.down = true, .button = 25, .type = 5, .delay = 10}});
-                Actions()->SelectItem(1, false, false);
-                dynamic_cast<toolkit::COptionUI*>(pageDriver_->Find("macro_Op_tab"))
-                    ->Selected(true, false);
-                if (dpi != 96) page_->GetPaintManager().SetDPI(dpi);
-                pageDriver_->Render();
-                const std::string lang = std::string(language).substr(4, 2);
-                const std::string name =
-                    std::string(page.stem) + "_" + lang + "_" + std::to_string(dpi);
-                ASSERT_TRUE(pageDriver_->SavePng((out / (name + ".png")).string()));
-                toolkit::CMenuWnd* menu = toolkit::CMenuWnd::CreateMenu(
-                    nullptr, std::string(ui::CMacroControlUI::kRowMenu), {200, 200},
-                    &page_->GetPaintManager());
-                ASSERT_NE(menu, nullptr);
-                {
-                    UiTestDriver menuDriver(*menu, menu->GetPaintManager());
-                    menuDriver.Render();
-                    ASSERT_TRUE(menuDriver.SavePng((out / (name + "_menu.png")).string()));
-                }
-                menu->Close(0);
+    testing::ForEachPageShot(
+        {testing::kKeyboardPageCase, testing::kMousePageCase},
+        [&](const testing::DevicePageCase& page, int dpi, const std::string& language) {
+            TearDown();
+            SetUp();
+            ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadLanguage(language));
+            OpenPage(page.file, page.kind, page.folder);
+            NewMacroWith({});
+            panel_->RunMacroCommand(Command::kAddName);
+            NewMacroWith({{.down = true, .button = 0x02, .type = 9, .delay = 35},
+                          {.down = true, .button = 0x04, .type = 10, .delay = 120},
+                          {.down = false, .button = 0x04, .type = 10, .delay = 48},
+                          {.down = false, .button = 0x02, .type = 9, .delay = 10},
+                          {.down = true, .button = 1, .type = 1, .delay = 60},
+                          {.down = false, .button = 1, .type = 1, .delay = 60},
+                          {.down = true, .button = 25, .type = 5, .delay = 10}});
+            Actions()->SelectItem(1, false, false);
+            dynamic_cast<toolkit::COptionUI*>(pageDriver_->Find("macro_Op_tab"))
+                ->Selected(true, false);
+            if (dpi != 96) page_->GetPaintManager().SetDPI(dpi);
+            pageDriver_->Render();
+            const std::string lang = language.substr(4, 2);
+            const std::string name =
+                std::string(page.stem) + "_" + lang + "_" + std::to_string(dpi);
+            ASSERT_TRUE(pageDriver_->SavePng((out / (name + ".png")).string()));
+            toolkit::CMenuWnd* menu =
+                toolkit::CMenuWnd::CreateMenu(nullptr, std::string(ui::CMacroControlUI::kRowMenu),
+                                              {200, 200}, &page_->GetPaintManager());
+            ASSERT_NE(menu, nullptr);
+            {
+                UiTestDriver menuDriver(*menu, menu->GetPaintManager());
+                menuDriver.Render();
+                ASSERT_TRUE(menuDriver.SavePng((out / (name + "_menu.png")).string()));
             }
-        }
-    }
+            menu->Close(0);
+        });
 }
 
 }  // namespace

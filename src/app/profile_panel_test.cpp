@@ -579,53 +579,41 @@ TEST_F(ProfilePanelTest, AResetOnTheKeyboardPageClosesTheKeySetPanel) {
 TEST_F(ProfilePanelTest, Screenshots) {
     const fs::path out = fs::path(BRASVIK_BINARY_DIR) / "screenshots" / "profile_panel";
     fs::create_directories(out);
-    struct Page {
-        const char* file;
-        int kind;
-        const char* folder;
-        const char* stem;
-    };
-    for (const Page& p :
-         {Page{"XML\\DeviceXml\\mousedevice.xml", 2, "mouse", "mouse"},
-          Page{"XML\\DeviceXml\\keyboarddevice_7322.xml", 1, "keyboard", "keyboard"}}) {
-        for (int dpi : {96, 144}) {
-            for (const char* lang : {"lan_en.xml", "lan_cn.xml"}) {
-                SCOPED_TRACE(std::string(p.stem) + " " + lang + " " + std::to_string(dpi));
-                ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadLanguage(lang));
-                model_ = nullptr;
-                OpenPage(p.file, p.kind, p.folder, dpi);
-                const std::string base = out.string() + "/" + p.stem + "_" + std::to_string(dpi) +
-                                         "_" + std::string(lang).substr(4, 2);
-                EXPECT_TRUE(pageDriver_->SavePng(base + ".png"));
-                panel_->ShowMenu(true);
-                pageDriver_->Render();
-                EXPECT_TRUE(pageDriver_->SavePng(base + "_menu.png"));
-                if (p.kind == 2) {
-                    // The drop-down open over a few profiles (made in the first run).
-                    for (const char* name : {"Work", "Game night", "Travel"}) {
-                        if (Combo()->GetCount() >= 4) break;
-                        Answer({{"message_text_27", "confirm_btn"}});
-                        panel_->AddProfile();
-                        Shown();
-                        Combo()->SelectItem(Combo()->GetCount() - 1, false, false);
-                        panel_->SelectProfile(Combo()->GetCount() - 1, false);
-                        panel_->RenameProfile(name);
-                    }
-                    ASSERT_TRUE(Combo()->Activate());
-                    toolkit::CComboWnd* drop = Combo()->GetDropWindow();
-                    ASSERT_NE(drop, nullptr);
-                    UiTestDriver d(*drop, drop->GetPaintManager());
-                    d.Render();
-                    EXPECT_TRUE(d.SavePng(base + "_dropdown.png"));
-                    Combo()->CloseDropDown();
+    testing::ForEachPageShot(
+        {testing::kMousePageCase, testing::kKeyboardPageCase},
+        [&](const testing::DevicePageCase& p, int dpi, const std::string& lang) {
+            model_ = nullptr;
+            OpenPage(p.file, p.kind, p.folder, dpi);
+            const std::string base = out.string() + "/" + p.stem + "_" + std::to_string(dpi) + "_" +
+                                     std::string(lang).substr(4, 2);
+            EXPECT_TRUE(pageDriver_->SavePng(base + ".png"));
+            panel_->ShowMenu(true);
+            pageDriver_->Render();
+            EXPECT_TRUE(pageDriver_->SavePng(base + "_menu.png"));
+            if (p.kind == 2) {
+                // The drop-down open over a few profiles (made in the first run).
+                for (const char* name : {"Work", "Game night", "Travel"}) {
+                    if (Combo()->GetCount() >= 4) break;
+                    Answer({{"message_text_27", "confirm_btn"}});
+                    panel_->AddProfile();
+                    Shown();
+                    Combo()->SelectItem(Combo()->GetCount() - 1, false, false);
+                    panel_->SelectProfile(Combo()->GetCount() - 1, false);
+                    panel_->RenameProfile(name);
                 }
-                pageDriver_.reset();
-                page_->DestroyWindow();
-                page_.reset();
-                toolkit::CPaintManagerUI::SetAllDPI(96);
+                ASSERT_TRUE(Combo()->Activate());
+                toolkit::CComboWnd* drop = Combo()->GetDropWindow();
+                ASSERT_NE(drop, nullptr);
+                UiTestDriver d(*drop, drop->GetPaintManager());
+                d.Render();
+                EXPECT_TRUE(d.SavePng(base + "_dropdown.png"));
+                Combo()->CloseDropDown();
             }
-        }
-    }
+            pageDriver_.reset();
+            page_->DestroyWindow();
+            page_.reset();
+            toolkit::CPaintManagerUI::SetAllDPI(96);
+        });
 }
 
 }  // namespace

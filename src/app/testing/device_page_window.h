@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/dispatch/control_factory.h"
 #include "toolkit/driver_window.h"
+#include "toolkit/resource_manager.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 
@@ -35,6 +39,35 @@ inline std::unique_ptr<toolkit::DriverWindow> OpenDevicePage(
         return nullptr;
     }
     return page;
+}
+
+// A keyboard or mouse page as the panel tests open it: its skin file, device kind, data folder
+// and the stem of its screenshot files.
+struct DevicePageCase {
+    const char* file;
+    int kind;
+    const char* folder;
+    const char* stem;
+};
+inline constexpr DevicePageCase kMousePageCase{"XML\\DeviceXml\\mousedevice.xml", 2, "mouse",
+                                               "mouse"};
+inline constexpr DevicePageCase kKeyboardPageCase{"XML\\DeviceXml\\keyboarddevice_7322.xml", 1,
+                                                  "keyboard", "keyboard"};
+
+// Runs shot for each page at 96 and 144 DPI in English and Chinese ("lan_en.xml", "lan_cn.xml"),
+// the language loaded first.
+inline void ForEachPageShot(
+    std::initializer_list<DevicePageCase> pages,
+    const std::function<void(const DevicePageCase&, int dpi, const std::string& language)>& shot) {
+    for (const DevicePageCase& page : pages) {
+        for (int dpi : {96, 144}) {
+            for (const char* language : {"lan_en.xml", "lan_cn.xml"}) {
+                SCOPED_TRACE(std::string(page.stem) + " " + language + " " + std::to_string(dpi));
+                ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadLanguage(language));
+                shot(page, dpi, language);
+            }
+        }
+    }
 }
 
 }  // namespace app::testing
