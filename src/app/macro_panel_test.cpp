@@ -404,6 +404,33 @@ TEST_F(MacroPanelTest, NamesAreAddedRenamedImportedAndExported) {
     EXPECT_EQ(ShownRows(), std::vector<std::string>{"Left Button Press 15"});
 }
 
+TEST_F(MacroPanelTest, DeletingAMacroAsksRemovesItsFileAndSelectsTheFirst) {
+    OpenPage();
+    NewMacroWith({});
+    NewMacroWith({{.down = true, .button = 4, .type = 10, .delay = 20}});
+    NewMacroWith({});
+    ASSERT_EQ(panel_->store().Count(), 3);
+    panel_->SelectMacroName(1);
+    const std::string file = panel_->store().MacroFilePath(1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    dialogs_.answer = false;
+    panel_->RunMacroCommand(Command::kRemoveName);
+    EXPECT_EQ(panel_->store().Count(), 3);
+    dialogs_.answer = true;
+    dialogs_.shown.clear();
+    model_->calls.clear();
+    panel_->RunMacroCommand(Command::kRemoveName);
+    EXPECT_EQ(dialogs_.shown, std::vector<std::string>{"message_text_4"});
+    ASSERT_EQ(panel_->store().Count(), 2);
+    EXPECT_EQ(panel_->store().List()[0].name, "macro_1");
+    EXPECT_EQ(panel_->store().List()[1].name, "macro_3");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(panel_->SelectedMacro(), 0);
+    EXPECT_EQ(pageDriver_->Find("macro_edit_macroname")->GetText(), "macro_1");
+    EXPECT_EQ(model_->calls,
+              (std::vector<std::string>{"WriteMacros", "WriteModelKeyAssignments 0"}));
+}
+
 TEST_F(MacroPanelTest, AComboEditRowBuildsItsChildrenFromItsSkin) {
     auto window = std::make_unique<toolkit::DriverWindow>(
         "<Window size=\"300,100\"><List name=\"list\"><ComboEditContainerElement name=\"row\" "
