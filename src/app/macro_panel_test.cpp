@@ -431,6 +431,39 @@ TEST_F(MacroPanelTest, DeletingAMacroAsksRemovesItsFileAndSelectsTheFirst) {
               (std::vector<std::string>{"WriteMacros", "WriteModelKeyAssignments 0"}));
 }
 
+TEST_F(MacroPanelTest, ARecordingNeverLeavesTheDesktopCaptured) {
+    OpenPage();
+    NewMacroWith({});
+    // Keys that cannot be taken start no recording, and the user is told.
+    host_.refuse = true;
+    dialogs_.shown.clear();
+    panel_->RunMacroCommand(Command::kStartRecording);
+    EXPECT_FALSE(panel_->IsRecording());
+    EXPECT_EQ(dialogs_.shown, std::vector<std::string>{"macro_record_refused"});
+    EXPECT_TRUE(pageDriver_->Find("macro_btn_starredio")->IsVisible());
+    host_.refuse = false;
+
+    // The window closing or the device going ends the recording that runs, and saves it.
+    panel_->RunMacroCommand(Command::kStartRecording);
+    ASSERT_TRUE(panel_->IsRecording());
+    Key(kKbMacro, os::WM_KEYDOWN, kScanA);
+    ui::CMacroControlUI::StopAnyRecording();
+    EXPECT_FALSE(panel_->IsRecording());
+    EXPECT_EQ(host_.ended, 1);
+    EXPECT_EQ(SavedEvents().size(), 1u);
+    // A stopped panel takes no more hook messages.
+    Key(kKbMacro, os::WM_KEYUP, kScanA);
+    EXPECT_EQ(Actions()->GetCount(), 1);
+
+    // A page that goes away while it records gives the keys back.
+    panel_->RunMacroCommand(Command::kStartRecording);
+    ASSERT_TRUE(panel_->IsRecording());
+    pageDriver_.reset();
+    page_->DestroyWindow();
+    page_.reset();
+    EXPECT_EQ(host_.ended, 2);
+}
+
 TEST_F(MacroPanelTest, AComboEditRowBuildsItsChildrenFromItsSkin) {
     auto window = std::make_unique<toolkit::DriverWindow>(
         "<Window size=\"300,100\"><List name=\"list\"><ComboEditContainerElement name=\"row\" "
