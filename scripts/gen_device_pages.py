@@ -90,6 +90,7 @@ PANELS = {
     "profile": "XML\\CustomControlXML\\DeviceProfile.xml",
     "deng": "XML\\CustomControlXML\\LightControl.xml",
     "key": "XML\\CustomControlXML\\KeySetControl.xml",
+    "macro": "XML\\CustomControlXML\\MacroControl.xml",
 }
 
 

@@ -27,9 +27,12 @@
 #include "toolkit/testing/shipped_skin_session.h"
 #include "toolkit/timer_service.h"
 #include "ui/controls/device_key_button_ui.h"
+#include "ui/controls/redio_macro_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
+#include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
+#include "ui/testing/page_controls.h"
 
 namespace app {
 namespace {
@@ -111,10 +114,7 @@ class DevicePagesTest : public ::testing::TestWithParam<size_t> {
         window_->SetControlCreator([&page, this](const std::string& name) -> CControlUI* {
             // The custom classes of the pages by their skin names, as the main window's control
             // factory creates them.
-            if (name == "SelectPanel") return new ui::CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
-            if (name == "LightControl") return new ui::CLightControlUI;
-            if (name == "DeviceProfile") return new ui::CDeviceProfileUI;
+            if (toolkit::CControlUI* control = ui::testing::CreatePageControl(name)) return control;
             if (name != page.rootClass) return nullptr;
             model_ = new device::CQuendalUSBDevice;
             return model_;

@@ -21,6 +21,7 @@
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
+#include "ui/testing/page_controls.h"
 
 namespace app {
 namespace {
@@ -38,10 +39,7 @@ class KeyboardPageTest : public ::testing::Test {
             "</Window>";
         window_ = std::make_unique<toolkit::DriverWindow>(skin);
         window_->SetControlCreator([this](const std::string& name) -> CControlUI* {
-            if (name == "SelectPanel") return new ui::CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
-            if (name == "LightControl") return new ui::CLightControlUI;
-            if (name == "DeviceProfile") return new ui::CDeviceProfileUI;
+            if (toolkit::CControlUI* control = ui::testing::CreatePageControl(name)) return control;
             if (name != "QuendalKeyboardDevice") return nullptr;
             model_ = new device::CQuendalKeyboardDevice;
             return model_;

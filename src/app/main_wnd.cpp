@@ -31,6 +31,7 @@
 #include "toolkit/controls/menu_wnd.h"
 #include "toolkit/resource_manager.h"
 #include "ui/controls/register_custom_controls.h"
+#include "ui/panels/macro/macro_control_ui.h"
 
 namespace app {
 
@@ -98,6 +99,7 @@ CMainWnd::CMainWnd(os::SessionBus& bus)
 }
 
 CMainWnd::~CMainWnd() {
+    if (ui::MacroRecordingHost() == this) ui::SetMacroRecordingHost(nullptr);
     toolkit::CSkinChangedObserver::GetInstance().RemoveReceiver(this);
     if (GetHWND() != 0) DestroyWindow();
     toolkit::CResourceManager::GetInstance().SetTextQueryInterface(nullptr);
@@ -125,6 +127,7 @@ void CMainWnd::InitWindow() {
     auto& resources = toolkit::CResourceManager::GetInstance();
     resources.SetTextQueryInterface(this);
     resources.LoadLanguage("lan_cn.xml");
+    ui::SetMacroRecordingHost(this);
     toolkit::CSkinChangedObserver::GetInstance().AddReceiver(this);
 
     closeBtn_ = m_pm.FindControl("closebtn");
@@ -358,6 +361,28 @@ void CMainWnd::SetInputHook(bool on) {
         inputHook_->Install(GetHWND());
     else
         inputHook_->Remove();
+}
+
+bool CMainWnd::BeginMacroCapture(int hookMode) {
+    if (hook_.Install(hookMode, GetHWND(), true, true) != 1) return false;
+    LockForRecording(true);
+    return true;
+}
+
+void CMainWnd::EndMacroCapture() {
+    hook_.Uninstall();
+    LockForRecording(false);
+}
+
+void CMainWnd::LockForRecording(bool locked) {
+    if (toolkit::CControlUI* selector = m_pm.FindControl("device_select_layout"))
+        selector->SetEnabled(!locked);
+    IDeviceBarTarget* bar = deviceBar();
+    device::CQuendalUSBDevice* device = bar ? bar->SelectedDevice() : nullptr;
+    if (device == nullptr) return;
+    for (auto* panel : {dynamic_cast<toolkit::CControlUI*>(device->ProfilePanel()),
+                        dynamic_cast<toolkit::CControlUI*>(device->KeySetPanel())})
+        if (panel != nullptr) panel->SetEnabled(!locked);
 }
 
 int CMainWnd::Ask(const std::string& titleId, const std::string& textId, int buttons) {
@@ -642,6 +667,8 @@ void CMainWnd::ShowAndRaise() {
 }
 
 void CMainWnd::CloseChildWindows() {
+    // A recording ends before the window hides, closes or loses the recording device's page.
+    ui::CMacroControlUI::StopAnyRecording();
     for (toolkit::HWND& child : childWindows_) {
         if (child != 0 && os::IsTarget(child)) os::SendMessage(child, os::WM_CLOSE, 0, 0);
         child = 0;
@@ -669,6 +696,7 @@ void CMainWnd::StopWorkers() {
     if (stopped_) return;
     stopped_ = true;
     os::DebugOutput("退出测试");
+    ui::CMacroControlUI::StopAnyRecording();
     hook_.Uninstall();
     ShowWindow(false);
     toolkit::CSkinChangedObserver::GetInstance().RemoveReceiver(this);

@@ -23,6 +23,7 @@
 #include "toolkit/skin_changed_observer.h"
 #include "toolkit/window_impl_base.h"
 #include "ui/device_hook.h"
+#include "ui/panels/macro/macro_recording_host.h"
 
 namespace app {
 
@@ -48,7 +49,8 @@ struct ChildWindowOpeners {
 // and only the tray menu's "exit" (or the system closing the window) ends the program.
 class CMainWnd : public toolkit::WindowImplBase,
                  public toolkit::ReceiverImpl<toolkit::SkinChangedParam>,
-                 private IWindowRoutes {
+                 private IWindowRoutes,
+                 private ui::IMacroRecordingHost {
   public:
     // Window creation values of the entry.
     static constexpr uint32_t kStyle = 0x96CA0000;
@@ -151,6 +153,13 @@ class CMainWnd : public toolkit::WindowImplBase,
     bool OnTimer(uintptr_t id) override;
     void OnDpiLayoutTimer() override;
     void OpenTrayMenu() override;
+
+    // ---- ui::IMacroRecordingHost: the macro panel's recordings ----
+    bool BeginMacroCapture(int hookMode) override;
+    void EndMacroCapture() override;
+    // While a macro is recorded the device selector and the page's profile and key-set panels
+    // take no input.
+    void LockForRecording(bool locked);
 
     void OnWindowInit();
     void StopWorkers();

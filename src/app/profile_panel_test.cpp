@@ -20,6 +20,7 @@
 #include "app/file_dialog_wnd.h"
 #include "app/msg_wnd.h"
 #include "app/panel_dialogs_app.h"
+#include "app/testing/device_page_window.h"
 #include "app/testing/dialog_fixture.h"
 #include "device/quendal_usb_device.h"
 #include "profile/profile_list.h"
@@ -107,21 +108,10 @@ class ProfilePanelTest : public testing::DialogFixture {
     // sets it up, and the panel told its kind and folders as the model tells it.
     void OpenPage(const std::string& file = "XML\\DeviceXml\\mousedevice.xml", int kind = 2,
                   const std::string& folder = "mouse", int dpi = 96) {
-        const std::string skin =
-            "<Window size=\"1000,466\"><VerticalLayout name=\"root\" bkcolor=\"#FF15171B\" "
-            "inset=\"18,14,18,14\"><Include source=\"" +
-            file + "\"/></VerticalLayout></Window>";
-        page_ = std::make_unique<toolkit::DriverWindow>(skin);
-        page_->SetControlCreator([this](const std::string& name) -> toolkit::CControlUI* {
-            if (name == "SelectPanel") return new ui::CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
-            if (name.starts_with("Quendal")) return model_ = new RecordingModel;
-            return dispatch::CreateSkinControl(name, page_.get(), &page_->GetPaintManager());
-        });
-        ASSERT_NE(page_->Create(owner(), "page", toolkit::UI_WNDSTYLE_DIALOG | toolkit::WS_VISIBLE,
-                                0, 0, 0, 1000, 466),
-                  0u)
-            << page_->GetBuildError();
+        std::string error;
+        page_ = testing::OpenDevicePage(
+            owner(), file, [this] { return model_ = new RecordingModel; }, error);
+        ASSERT_NE(page_, nullptr) << error;
         ASSERT_NE(model_, nullptr);
         if (dpi != 96) page_->GetPaintManager().SetDPI(dpi);
         model_->SetDeviceKind(kind);
@@ -608,53 +598,41 @@ TEST_F(ProfilePanelTest, AResetOnTheKeyboardPageClosesTheKeySetPanel) {
 TEST_F(ProfilePanelTest, Screenshots) {
     const fs::path out = fs::path(BRASVIK_BINARY_DIR) / "screenshots" / "profile_panel";
     fs::create_directories(out);
-    struct Page {
-        const char* file;
-        int kind;
-        const char* folder;
-        const char* stem;
-    };
-    for (const Page& p :
-         {Page{"XML\\DeviceXml\\mousedevice.xml", 2, "mouse", "mouse"},
-          Page{"XML\\DeviceXml\\keyboarddevice_7322.xml", 1, "keyboard", "keyboard"}}) {
-        for (int dpi : {96, 144}) {
-            for (const char* lang : {"lan_en.xml", "lan_cn.xml"}) {
-                SCOPED_TRACE(std::string(p.stem) + " " + lang + " " + std::to_string(dpi));
-                ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadLanguage(lang));
-                model_ = nullptr;
-                OpenPage(p.file, p.kind, p.folder, dpi);
-                const std::string base = out.string() + "/" + p.stem + "_" + std::to_string(dpi) +
-                                         "_" + std::string(lang).substr(4, 2);
-                EXPECT_TRUE(pageDriver_->SavePng(base + ".png"));
-                panel_->ShowMenu(true);
-                pageDriver_->Render();
-                EXPECT_TRUE(pageDriver_->SavePng(base + "_menu.png"));
-                if (p.kind == 2) {
-                    // The drop-down open over a few profiles (made in the first run).
-                    for (const char* name : {"Work", "Game night", "Travel"}) {
-                        if (Combo()->GetCount() >= 4) break;
-                        Answer({{"message_text_27", "confirm_btn"}});
-                        panel_->AddProfile();
-                        Shown();
-                        Combo()->SelectItem(Combo()->GetCount() - 1, false, false);
-                        panel_->SelectProfile(Combo()->GetCount() - 1, false);
-                        panel_->RenameProfile(name);
-                    }
-                    ASSERT_TRUE(Combo()->Activate());
-                    toolkit::CComboWnd* drop = Combo()->GetDropWindow();
-                    ASSERT_NE(drop, nullptr);
-                    UiTestDriver d(*drop, drop->GetPaintManager());
-                    d.Render();
-                    EXPECT_TRUE(d.SavePng(base + "_dropdown.png"));
-                    Combo()->CloseDropDown();
+    testing::ForEachPageShot(
+        {testing::kMousePageCase, testing::kKeyboardPageCase},
+        [&](const testing::DevicePageCase& p, int dpi, const std::string& lang) {
+            model_ = nullptr;
+            OpenPage(p.file, p.kind, p.folder, dpi);
+            const std::string base = out.string() + "/" + p.stem + "_" + std::to_string(dpi) + "_" +
+                                     std::string(lang).substr(4, 2);
+            EXPECT_TRUE(pageDriver_->SavePng(base + ".png"));
+            panel_->ShowMenu(true);
+            pageDriver_->Render();
+            EXPECT_TRUE(pageDriver_->SavePng(base + "_menu.png"));
+            if (p.kind == 2) {
+                // The drop-down open over a few profiles (made in the first run).
+                for (const char* name : {"Work", "Game night", "Travel"}) {
+                    if (Combo()->GetCount() >= 4) break;
+                    Answer({{"message_text_27", "confirm_btn"}});
+                    panel_->AddProfile();
+                    Shown();
+                    Combo()->SelectItem(Combo()->GetCount() - 1, false, false);
+                    panel_->SelectProfile(Combo()->GetCount() - 1, false);
+                    panel_->RenameProfile(name);
                 }
-                pageDriver_.reset();
-                page_->DestroyWindow();
-                page_.reset();
-                toolkit::CPaintManagerUI::SetAllDPI(96);
+                ASSERT_TRUE(Combo()->Activate());
+                toolkit::CComboWnd* drop = Combo()->GetDropWindow();
+                ASSERT_NE(drop, nullptr);
+                UiTestDriver d(*drop, drop->GetPaintManager());
+                d.Render();
+                EXPECT_TRUE(d.SavePng(base + "_dropdown.png"));
+                Combo()->CloseDropDown();
             }
-        }
-    }
+            pageDriver_.reset();
+            page_->DestroyWindow();
+            page_.reset();
+            toolkit::CPaintManagerUI::SetAllDPI(96);
+        });
 }
 
 }  // namespace

@@ -728,6 +728,10 @@ toolkit::CControlUI* MatchKeySetView(toolkit::CControlUI* control, void*) {
     return dynamic_cast<IKeySetView*>(control) != nullptr ? control : nullptr;
 }
 
+toolkit::CControlUI* MatchMacroPanel(toolkit::CControlUI* control, void*) {
+    return dynamic_cast<IMacroPanelView*>(control) != nullptr ? control : nullptr;
+}
+
 }  // namespace
 
 // The panels are looked up each time: the page owns them and may rebuild them; a stored pointer
@@ -735,6 +739,11 @@ toolkit::CControlUI* MatchKeySetView(toolkit::CControlUI* control, void*) {
 IProfilePanelView* CQuendalUSBDevice::ProfilePanel() {
     return dynamic_cast<IProfilePanelView*>(
         FindControl(MatchProfilePanel, nullptr, toolkit::UIFIND_ALL));
+}
+
+IMacroPanelView* CQuendalUSBDevice::MacroPanel() {
+    return dynamic_cast<IMacroPanelView*>(
+        FindControl(MatchMacroPanel, nullptr, toolkit::UIFIND_ALL));
 }
 
 ILightingView* CQuendalUSBDevice::LightingView() {

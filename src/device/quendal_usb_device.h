@@ -379,7 +379,8 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     virtual IKeySetPanelView* KeySetPanel();
     // The same panel as its model sees it.
     IKeySetView* KeySetView();
-    virtual IMacroPanelView* MacroPanel() { return nullptr; }
+    // The macro panel among the page's controls; null while the page holds none.
+    virtual IMacroPanelView* MacroPanel();
     virtual IShootPanelView* ShootPanel() { return nullptr; }
     virtual IMagicPanelView* MagicPanel() { return nullptr; }
     virtual IVoicePanelView* VoicePanel() { return nullptr; }

@@ -29,6 +29,7 @@ constexpr ObjectClass kObjects[] = {
     {"MagicControl", "CMagicControlUI"},
     {"Voice6533Control", "CVoice6533ControlUI"},
     {"KeySetControl", "CKeySetControlUI"},
+    {"MacroControl", "CMacroControlUI"},
     {"ShootControl", "CShootControlUI"},
     // The device bar's item and power display.
     {"DeviceOption", "CDeviceOptionUI"},

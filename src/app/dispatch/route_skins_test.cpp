@@ -31,6 +31,12 @@ const std::set<std::string> kPageFrames = {
     "XML/DeviceXml/de6533device.xml",
 };
 
+// Controls a panel builds itself, one per row of a list, named as the routes name them: the macro
+// panel's action rows and their delay fields.
+const std::map<std::string, std::set<std::string>> kBuiltByPanels = {
+    {"XML/CustomControlXML/MacroControl.xml", {"macro_action", "macro_delay"}},
+};
+
 // Lower-case control names of a skin file; empty when the file is not shipped.
 const std::set<std::string>* NamesOf(const std::string& file) {
     static std::map<std::string, std::set<std::string>> cache;
@@ -46,6 +52,8 @@ const std::set<std::string>* NamesOf(const std::string& file) {
     std::set<std::string>& names = cache[file];
     for (const pugi::xpath_node& node : doc.select_nodes("//*[@name]"))
         names.insert(toolkit::ToLowerAscii(node.node().attribute("name").value()));
+    if (auto built = kBuiltByPanels.find(file); built != kBuiltByPanels.end())
+        names.insert(built->second.begin(), built->second.end());
     return &names;
 }
 
@@ -95,9 +103,8 @@ TEST(RouteSkins, RowsWhoseSkinIsNotShippedYet) {
     std::string list;
     for (const std::string& row : pending.notShipped) list += "\n  not shipped: " + row;
     for (const std::string& row : pending.inPageFrames) list += "\n  page frame lacks: " + row;
-    // FIXME: the macro, shoot, magic and voice panels bring their skins
-    // (XML/CustomControlXML/MacroControl.xml, ShootControl.xml, MagicControl.xml,
-    // Voice6533Control.xml), and the device models fill the page frames.
+    // FIXME: the shoot, magic and voice panels bring their skins (XML/CustomControlXML/
+    // ShootControl.xml, MagicControl.xml, Voice6533Control.xml).
     GTEST_SKIP() << pending.notShipped.size() + pending.inPageFrames.size()
                  << " routed names wait for their skins:" << list;
 }

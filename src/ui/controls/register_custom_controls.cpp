@@ -6,6 +6,7 @@
 #include "ui/controls/audio_record_ui.h"
 #include "ui/controls/chart_view_ui.h"
 #include "ui/controls/circle_progress_ui.h"
+#include "ui/controls/combo_edit_container_element_ui.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/hand_img_button_ui.h"
 #include "ui/controls/hand_img_select_button_ui.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/wnd_ui.h"
 #include "ui/panels/keyset/key_set_control_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
+#include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
 namespace ui {
@@ -43,10 +45,12 @@ constexpr Registration kControls[] = {
     {"CHandImgButtonUI", Create<CHandImgButtonUI>},
     {"CHandImgSelectButtonUI", Create<CHandImgSelectButtonUI>},
     {"CRedioMacroButtonUI", Create<CRedioMacroButtonUI>},
+    {"CComboEditContainerElementUI", Create<CComboEditContainerElementUI>},
     {"CAudioRecordUI", Create<CAudioRecordUI>},
     {"CLightControlUI", Create<CLightControlUI>},
     {"CDeviceProfileUI", Create<CDeviceProfileUI>},
     {"CKeySetControlUI", Create<CKeySetControlUI>},
+    {"CMacroControlUI", Create<CMacroControlUI>},
 };
 
 }  // namespace

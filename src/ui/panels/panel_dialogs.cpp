@@ -1,6 +1,9 @@
 #include "ui/panels/panel_dialogs.h"
 
 #include "os/debug_output.h"
+#include "toolkit/control_ui.h"
+#include "toolkit/paint_manager_ui.h"
+#include "toolkit/resource_manager.h"
 
 namespace ui {
 
@@ -40,6 +43,43 @@ IPanelDialogs& PanelDialogs() {
 
 void SetPanelDialogs(IPanelDialogs* dialogs) {
     g_dialogs = dialogs;
+}
+
+namespace {
+
+toolkit::HWND OwnerOf(const toolkit::CControlUI& panel) {
+    const toolkit::CPaintManagerUI* pm = panel.GetManager();
+    return pm ? pm->GetPaintWindow() : 0;
+}
+
+int DpiOf(const toolkit::CControlUI& panel) {
+    const toolkit::CPaintManagerUI* pm = panel.GetManager();
+    return pm ? pm->GetDPI() : 96;
+}
+
+}  // namespace
+
+bool AskFromPanel(const toolkit::CControlUI& panel, const std::string& textId) {
+    return PanelDialogs().Ask(OwnerOf(panel), DpiOf(panel), textId);
+}
+
+void TellFromPanel(const toolkit::CControlUI& panel, std::string_view textId) {
+    if (!textId.empty())
+        PanelDialogs().Tell(OwnerOf(panel), DpiOf(panel), std::string(textId), true);
+}
+
+void TellMacroWriteResult(const toolkit::CControlUI& panel, int result) {
+    if (result == 0) return;
+    if (result == -1) {
+        TellFromPanel(panel, "message_text_7");
+        return;
+    }
+    // The language text is a format for one number: its first "%d" becomes the number. It comes
+    // from a language file, so it is never handed to a printf-style formatter.
+    std::string text = toolkit::CResourceManager::GetInstance().GetText("message_text_16");
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(result));
+    PanelDialogs().Tell(OwnerOf(panel), DpiOf(panel), text, false);
 }
 
 }  // namespace ui

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "toolkit/ui_types.h"
+
+namespace toolkit {
+class CControlUI;
+}
 
 namespace ui {
 
@@ -36,5 +41,18 @@ std::string FormatWithNumber(const std::string& format, int number);
 // The installed implementation, or the one that answers "no" (never null). Set null to go back.
 IPanelDialogs& PanelDialogs();
 void SetPanelDialogs(IPanelDialogs* dialogs);
+
+// The same, from a panel: the box belongs to the panel's window and takes its DPI. An empty text
+// shows nothing.
+bool AskFromPanel(const toolkit::CControlUI& panel, const std::string& textId);
+void TellFromPanel(const toolkit::CControlUI& panel, std::string_view textId);
+
+// Tells the user what a device's macro download (WriteMacros) answered: nothing after a write
+// (0), "message_text_7" when it failed (-1), otherwise "message_text_16" with the number that did
+// not fit.
+// FIXME: WriteMacros answers a macro of more than 250 events (its event count, "message_text_26"
+// with the count above 250) and an image larger than the device's memory (its size) with the same
+// kind of number; the models need to say which limit was broken before the panels can name it.
+void TellMacroWriteResult(const toolkit::CControlUI& panel, int result);
 
 }  // namespace ui

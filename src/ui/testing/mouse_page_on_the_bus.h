@@ -28,6 +28,7 @@
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
+#include "ui/testing/page_controls.h"
 
 namespace ui::testing {
 
@@ -79,10 +80,7 @@ class MousePageOnTheBus {
             "</VerticalLayout></Window>";
         window = std::make_unique<toolkit::DriverWindow>(skin);
         window->SetControlCreator([this](const std::string& name) -> toolkit::CControlUI* {
-            if (name == "SelectPanel") return new CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new CDeviceKeyButtonUI;
-            if (name == "LightControl") return new CLightControlUI;
-            if (name == "DeviceProfile") return new CDeviceProfileUI;
+            if (toolkit::CControlUI* control = ui::testing::CreatePageControl(name)) return control;
             if (name == "QuendalMouseDevice") return model = new device::CQuendalMouseDevice;
             return nullptr;
         });

@@ -32,6 +32,7 @@
 #include "ui/panels/lighting/light_control_ui.h"
 #include "ui/panels/panel_dialogs.h"
 #include "ui/panels/profile/device_profile_ui.h"
+#include "ui/testing/page_controls.h"
 
 namespace ui {
 namespace {
@@ -138,11 +139,7 @@ class KeySetControlTest : public ::testing::Test {
             std::string(page.file) + "\"/></VerticalLayout></Window>";
         window_ = std::make_unique<toolkit::DriverWindow>(skin);
         window_->SetControlCreator([&page, this](const std::string& name) -> CControlUI* {
-            if (name == "SelectPanel") return new CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new CDeviceKeyButtonUI;
-            if (name == "LightControl") return new CLightControlUI;
-            if (name == "DeviceProfile") return new CDeviceProfileUI;
-            if (name == "KeySetControl") return new CKeySetControlUI;
+            if (toolkit::CControlUI* control = ui::testing::CreatePageControl(name)) return control;
             if (name != page.rootClass) return nullptr;
             model_ = new KeyListDevice;
             return model_;

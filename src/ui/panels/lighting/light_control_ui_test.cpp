@@ -28,10 +28,13 @@
 #include "toolkit/testing/shipped_skin_session.h"
 #include "toolkit/timer_service.h"
 #include "ui/controls/device_key_button_ui.h"
+#include "ui/controls/redio_macro_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/lighting/mode_layouts.h"
+#include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 #include "ui/testing/mouse_page_on_the_bus.h"
+#include "ui/testing/page_controls.h"
 
 namespace ui {
 namespace {
@@ -104,10 +107,7 @@ class LightControlTest : public ::testing::Test {
             std::string(page.file) + "\"/></VerticalLayout></Window>";
         window_ = std::make_unique<toolkit::DriverWindow>(skin);
         window_->SetControlCreator([&page, this](const std::string& name) -> CControlUI* {
-            if (name == "SelectPanel") return new CSelectPanelUI;
-            if (name == "DeviceKeyButton") return new CDeviceKeyButtonUI;
-            if (name == "LightControl") return new CLightControlUI;
-            if (name == "DeviceProfile") return new CDeviceProfileUI;
+            if (toolkit::CControlUI* control = ui::testing::CreatePageControl(name)) return control;
             if (name != page.rootClass) return nullptr;
             model_ = new RecordingDevice;
             return model_;

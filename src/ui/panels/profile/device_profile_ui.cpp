@@ -8,7 +8,6 @@
 #include "toolkit/controls/list_label_element_ui.h"
 #include "toolkit/controls/option_ui.h"
 #include "toolkit/paint_manager_ui.h"
-#include "toolkit/resource_manager.h"
 #include "ui/panels/panel_dialogs.h"
 
 namespace ui {
@@ -210,30 +209,15 @@ void CDeviceProfileUI::SelectFunctionTab(int tab) {
 // ---- Messages ----
 
 bool CDeviceProfileUI::Ask(const std::string& textId) {
-    toolkit::CPaintManagerUI* pm = GetManager();
-    return PanelDialogs().Ask(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, textId);
+    return AskFromPanel(*this, textId);
 }
 
 void CDeviceProfileUI::Tell(std::string_view textId) {
-    if (textId.empty()) return;
-    toolkit::CPaintManagerUI* pm = GetManager();
-    PanelDialogs().Tell(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, std::string(textId),
-                        true);
-}
-
-void CDeviceProfileUI::TellText(const std::string& text) {
-    toolkit::CPaintManagerUI* pm = GetManager();
-    PanelDialogs().Tell(pm ? pm->GetPaintWindow() : 0, pm ? pm->GetDPI() : 96, text, false);
+    TellFromPanel(*this, textId);
 }
 
 void CDeviceProfileUI::TellMacroWrite(int result) {
-    if (result == 0) return;
-    if (result == -1) {
-        Tell("message_text_7");
-        return;
-    }
-    TellText(FormatWithNumber(toolkit::CResourceManager::GetInstance().GetText("message_text_16"),
-                              result));
+    TellMacroWriteResult(*this, result);
 }
 
 // ---- Operations ----

@@ -91,7 +91,6 @@ class CDeviceProfileUI : public toolkit::CVerticalLayoutUI, public device::IProf
                            profile::ProfileList::Result (profile::ProfileList::*append)());
     bool Ask(const std::string& textId);
     void Tell(std::string_view textId);
-    void TellText(const std::string& text);
     void TellMacroWrite(int result);
     // The model runs the selected profile (after a choice, a deletion or a reset).
     void ApplyToModel(bool afterReset);
