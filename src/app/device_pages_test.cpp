@@ -28,6 +28,7 @@
 #include "toolkit/timer_service.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
@@ -115,6 +116,7 @@ class DevicePagesTest : public ::testing::TestWithParam<size_t> {
             if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI;
             if (name == "LightControl") return new ui::CLightControlUI;
             if (name == "DeviceProfile") return new ui::CDeviceProfileUI;
+            if (name == "KeySetControl") return new ui::CKeySetControlUI;
             if (name != page.rootClass) return nullptr;
             model_ = new device::CQuendalUSBDevice;
             return model_;

@@ -29,6 +29,7 @@
 #include "toolkit/timer_service.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 #include "ui/panels/lighting/mode_layouts.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
@@ -107,6 +108,7 @@ class LightControlTest : public ::testing::Test {
             if (name == "DeviceKeyButton") return new CDeviceKeyButtonUI;
             if (name == "LightControl") return new CLightControlUI;
             if (name == "DeviceProfile") return new CDeviceProfileUI;
+            if (name == "KeySetControl") return new CKeySetControlUI;
             if (name != page.rootClass) return nullptr;
             model_ = new RecordingDevice;
             return model_;
