@@ -546,11 +546,21 @@ TEST_F(DeviceBarTest, ADeviceThatDoesNotAnswerKeepsItsItemAndIsReadAgainLater) {
 namespace app {
 namespace {
 
+// The mouse's light mode 9 plays the profile's custom effects (the area effect list).
+void PlayCustomEffects(device::CQuendalUSBDevice* mouse) {
+    profile::LightingRecord r = mouse->GetLightingRecord();
+    r[profile::LightingRecord::kMode] = 9;
+    mouse->SetLightingRecord(r);
+}
+
 TEST_F(DeviceBarTest, TheLiveColourTimerRestsWhileNothingMovesAndWakesWithTheColours) {
     Open("ms");
     ASSERT_TRUE(Until([&] { return Visible(kMouse); }));
     device::CQuendalUSBDevice* mouse = item(kMouse)->GetDevice();
-    // The preview draws its lighting off: nothing moves, the timer rests.
+    // Once the mouse is read, it plays the custom effects, of which it has none: nothing moves,
+    // the timer rests.
+    ASSERT_TRUE(Until([&] { return mouse->PreviewThreadRunning(); }));
+    PlayCustomEffects(mouse);
     ASSERT_TRUE(Until([&] { return mouse->LiveIdle(); }));
     const std::vector<uint8_t> before = mouse->liveFrame();
 
@@ -574,6 +584,8 @@ TEST_F(DeviceBarTest, LiveFramesKeepComingForEveryDeviceWhileTheWindowIsInTheTra
     ASSERT_TRUE(Until([&] { return Visible(kKeyboard) && Visible(kMouse); }));
     device::CQuendalUSBDevice* devices[] = {item(kKeyboard)->GetDevice(),
                                             item(kMouse)->GetDevice()};
+    ASSERT_TRUE(Until([&] { return devices[1]->PreviewThreadRunning(); }));
+    PlayCustomEffects(devices[1]);
     profile::EffectFrame spectrum;
     spectrum.mode = 2;
     spectrum.brightness = 4;
