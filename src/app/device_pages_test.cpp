@@ -29,6 +29,7 @@
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/redio_macro_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
+#include "ui/panels/keyset/key_set_control_ui.h"
 #include "ui/panels/lighting/light_control_ui.h"
 #include "ui/panels/macro/macro_control_ui.h"
 #include "ui/panels/profile/device_profile_ui.h"

@@ -1,7 +1,7 @@
 // The key assignment panel of the real program in demo mode: a --script gives a mouse button a
-// media function and a keyboard key a combination captured from the keyboard, saves both to the
-// devices, and takes pictures of the two pages with their labels and markers; the profile files
-// under $XDG_DATA_HOME hold the new codes.
+// media function and a keyboard key a combination, saves both to the devices, and takes pictures
+// of the two pages with their labels and markers; the profile files under $XDG_DATA_HOME hold the
+// new codes.
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
@@ -50,28 +50,29 @@ TEST(KeyAssignmentE2E, AScriptAssignsAMediaButtonAndAKeyCombination) {
     fs::create_directories(shots);
 
     // Pages: 0 keyboard, 1 mouse. Mouse button 3 plays and pauses; keyboard key 64 (A) becomes
-    // Ctrl + B, captured from the keyboard while the key field has the focus.
-    std::ofstream(dir + "/run.script") << "window MainWnd\n"
-                                          "wait-visible device_item[1] yes\n"
-                                          "click device_select[1]\n"
-                                          "click key_Op_tab[1]\n"
-                                          "click key_3[1]\n"
-                                          "select keyset_function_combo[1] 7\n"
-                                          "select keyset_media_combo[1] 1\n"
-                                          "click key_butt_prosave[1]\n"
-                                          "screenshot " +
-                                              (shots / "e2e_mouse.png").string() +
-                                              "\n"
-                                              "click device_select[0]\n"
-                                              "click key_Op_tab[0]\n"
-                                              "click key_64[0]\n"
-                                              "select keyset_function_combo[0] 6\n"
-                                              "click key_ComBox_check_1[0]\n"
-                                              "key keyset_keyboard_text_edit[0] B\n"
-                                              "expect-text keyset_keyboard_text_edit[0] B\n"
-                                              "click key_butt_prosave[0]\n"
-                                              "screenshot " +
-                                              (shots / "e2e_keyboard.png").string() + "\nquit\n";
+    // the Copy combination (right Ctrl + C). A script's key step reaches the window's controls,
+    // not the desktop's keyboard, so key capture is left to the panel and device bar tests.
+    const std::string script = std::string("window MainWnd\n") +
+                               "wait-visible device_item[1] yes\n"
+                               "wait-visible device_item[0] yes\n"
+                               "wait 1000\n"
+                               "click device_select[1]\n"
+                               "click key_Op_tab[1]\n"
+                               "click key_3[1]\n"
+                               "select keyset_function_combo[1] 7\n"
+                               "select keyset_media_combo[1] 1\n"
+                               "click key_butt_prosave[1]\n"
+                               "screenshot " +
+                               (shots / "e2e_mouse.png").string() + "\n" +
+                               "click device_select[0]\n"
+                               "click key_Op_tab[0]\n"
+                               "click key_64[0]\n"
+                               "select keyset_function_combo[0] 11\n"
+                               "select keyset_combokey_combo[0] 4\n"
+                               "click key_butt_prosave[0]\n"
+                               "screenshot " +
+                               (shots / "e2e_keyboard.png").string() + "\n" + "quit\n";
+    std::ofstream(dir + "/run.script") << script;
     const std::string command = "timeout 120 '" + std::string(BRASVIK_BINARY_DIR) +
                                 "/brasvik-m402' --demo=kb,ms --headless --script '" + dir +
                                 "/run.script' 2>'" + dir + "/run.err'";
@@ -82,7 +83,7 @@ TEST(KeyAssignmentE2E, AScriptAssignsAMediaButtonAndAKeyCombination) {
 
     const std::string data = dir + "/data/Brasvik M402/";
     EXPECT_EQ(StoredAssignment(data + "mouse/", 3), 0x30CD00);
-    EXPECT_EQ(StoredAssignment(data + "keyboard/", 64), 0x200105);
+    EXPECT_EQ(StoredAssignment(data + "keyboard/", 64), 0x201006);
 
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
