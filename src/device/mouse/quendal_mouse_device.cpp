@@ -434,19 +434,20 @@ void CQuendalMouseDevice::StoreStages(const std::vector<profile::DpiStage>& stag
     profile_.WriteDpiStages(stages);
     profile_.SetActiveDpiStage(active);
     activeDpiStage_ = active;
-    SaveProfile();
     Page().ShowStages(profile_.ReadDpiStages(), active, scale_);
+    // The mouse first, then the file: the save waits for the disk, the mouse need not.
     WriteSettingsNow();
+    SaveProfile();
 }
 
 void CQuendalMouseDevice::StoreSystem(const profile::MouseSystemSettings& system, bool toDevice) {
     profile_.WriteMouseSystem(system);
-    SaveProfile();
     mouse::MousePage page = Page();
     page.ShowReportRate(system.reportStage);
     page.ShowPointer(system);
     page.ShowSettings(system);
     if (toDevice) WriteSettingsNow();
+    SaveProfile();
 }
 
 void CQuendalMouseDevice::StoreStagePosition(int stage, int position) {

@@ -23,9 +23,9 @@ namespace device {
 // it and is marked; the next connection writes the profile to the mouse instead of reading the
 // mouse into the profile.
 //
-// Threads: everything runs on the UI thread, except WriteMacros and WriteShootMemory, which the
-// main window may start from a worker, and the preview steps (preview thread), which touch only
-// the preview and its state.
+// Threads: everything runs on the UI thread (the main window and the panels call the memory-image
+// writes there too: they share the macro store with the rest of the model), except the preview
+// steps, which run on the shared preview thread and touch only the preview and its state.
 class CQuendalMouseDevice : public CQuendalUSBDevice {
   public:
     CQuendalMouseDevice();
