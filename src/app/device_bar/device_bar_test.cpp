@@ -500,7 +500,15 @@ TEST_F(DeviceBarTest, SynchronisedLightingReachesEveryTakingPartDevice) {
     EXPECT_EQ(item(kPad)->GetDevice()->GetLightingRecord()[profile::LightingRecord::kMode], 3);
     EXPECT_EQ(item(kPad)->GetDevice()->GetLightingRecord()[profile::LightingRecord::kRed], 200);
 
-    // The synchronisation thread drives the devices whose items take part.
+    // The synchronisation thread drives the devices whose items take part; the keyboard, which
+    // does not, goes on with its own preview (now off).
+    profile::LightingRecord off;
+    off[profile::LightingRecord::kMode] = 17;
+    // Kept in the profile and the keyboard too, where a later read or load finds it.
+    device::CQuendalUSBDevice* keyboard = item(kKeyboard)->GetDevice();
+    keyboard->SetLightingRecord(off);
+    keyboard->SaveProfile();
+    keyboard->WriteDeviceSettings(0, 0, 1, 0, 0);
     item(kMouse)->SetSynchroSelected(true);
     item(kPad)->SetSynchroSelected(true);
     toolkit::TNotifyUI msg;
@@ -591,6 +599,15 @@ TEST_F(DeviceBarTest, LiveFramesKeepComingForEveryDeviceWhileTheWindowIsInTheTra
     spectrum.brightness = 4;
     spectrum.speed = 2;
     spectrum.time = 1000000;
+    // Mode 0 plays the area effects on both kinds.
+    // Kept in the profile and the device too, where a later read or load finds it; the reads
+    // that the device's answer to the write asks for pass before the effects are set.
+    for (device::CQuendalUSBDevice* d : devices) {
+        d->SetLightingRecord(profile::LightingRecord{});
+        d->SaveProfile();
+        d->WriteDeviceSettings(0, 0, 1, 0, 0);
+    }
+    Until([] { return false; }, 600);
     for (device::CQuendalUSBDevice* d : devices) d->SetAreaEffects({spectrum});
     // With a notification area showing the icon, close hides the window to the tray.
     os::testing::TrayWatcher tray;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/macro_slots.h"
 #include "keys/assignment_tables.h"
 #include "os/debug_output.h"
 
@@ -45,10 +46,7 @@ KeyboardKeyTableWrite BuildKeyboardKeyTable(std::span<const uint8_t> deviceTable
         keys::AssignmentCode code = keys[key].current.code;
         if (IsMacro(code)) {
             if (code.first < macroCount) {
-                auto slot = std::find(out.macroSlots.begin(), out.macroSlots.end(), code.first);
-                if (slot == out.macroSlots.end())
-                    slot = out.macroSlots.insert(out.macroSlots.end(), code.first);
-                code.first = static_cast<uint8_t>(slot - out.macroSlots.begin());
+                code.first = MacroSlotOf(out.macroSlots, code.first);
             } else {
                 Note(notes, "key_" + std::to_string(key) + " names macro " +
                                 std::to_string(code.first) + " of " + std::to_string(macroCount) +

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "device/keyboard/keyboard_layout.h"
-#include "device/testing/collection_path.h"
+#include "device/testing/simulated_channel.h"
 #include "keys/assignment_tables.h"
 #include "os/diagnostics_log.h"
 #include "os/message_loop.h"
-#include "os/testing/virtual_device_test.h"
 #include "sim/firmware.h"
 #include "sim/receiver_firmware.h"
 #include "sim/simulated_device.h"
@@ -29,7 +28,6 @@ namespace {
 using R = profile::LightingRecord;
 using keyboard::kUnmapped;
 using testing::CollectionPath;
-using testing::kCommandUsagePage;
 
 constexpr int kA = 64;  // program key "A"
 
@@ -60,17 +58,16 @@ class FakeLightingView : public toolkit::CControlUI, public ILightingView {
     profile::AudioLightingRecord audio;
 };
 
-class KeyboardModel : public os::testing::VirtualDeviceTest,
-                      public ::testing::WithParamInterface<bool> {
+class KeyboardModel : public testing::SimulatedChannel, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
-        VirtualDeviceTest::SetUp();
+        SimulatedChannel::SetUp();
         kb_ = std::make_shared<sim::Firmware>(sim::Kind::kKeyboard);
     }
     void TearDown() override {
         model_.reset();
         plug_.reset();
-        VirtualDeviceTest::TearDown();
+        SimulatedChannel::TearDown();
     }
     bool Receiver() const { return GetParam(); }
     uint16_t ProductId() const { return Receiver() ? 0x22AA : 0x22AB; }
@@ -94,12 +91,7 @@ class KeyboardModel : public os::testing::VirtualDeviceTest,
         view_ = new FakeLightingView;
         model_->Add(view_);
         model_->SetLightingSwitch(1);
-        DeviceChannel& ch = model_->commandChannel();
-        const std::string path = CollectionPath(ProductId(), kCommandUsagePage);
-        hid::HidDevice& h = Receiver() ? ch.receiverHandle() : ch.directHandle();
-        ASSERT_TRUE(!path.empty() && h.Open(path, true, true, true, false));
-        ch.SetOpen(true);
-        ch.SetConnectionType(Receiver() ? 2 : 1);
+        ASSERT_TRUE(Open(model_->commandChannel(), ProductId(), Receiver()));
     }
     void ConnectAndRead() {
         Connect();
@@ -307,6 +299,19 @@ TEST_P(KeyboardModel, StreamedFramesLandInTheColoursAndALeavingKeyboardStopsTheS
     EXPECT_TRUE(std::equal(colours.begin(), colours.end(), model_->streamedFrame().begin()));
     EXPECT_EQ(colours[led * 3], 127);
     EXPECT_EQ(colours[led * 3 + 1], 64);
+
+    // The music visualisation, fed with the audio companion's bands, streams what it shows.
+    profile::AudioLightingRecord audio;
+    audio.mode = 0;  // band by band
+    model_->SetAudioLighting(audio);
+    const uint8_t loud[6] = {255, 255, 255, 255, 255, 255};
+    model_->FeedAudioBands(loud, 6);
+    model_->RunPreviewStep(0);  // the mode's set-up
+    model_->RunPreviewStep(8);
+    model_->PushLiveColours();
+    colours = Memory(sim::Area::kColours);
+    EXPECT_GT(std::count_if(colours.begin(), colours.end(), [](uint8_t c) { return c != 0; }), 100);
+    EXPECT_TRUE(std::equal(colours.begin(), colours.end(), model_->streamedFrame().begin()));
 
     // Outside modes 29 and 30 nothing is streamed.
     SetRecord({{R::kMode, 5}});
