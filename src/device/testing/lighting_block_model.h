@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct KindCase {
     int variant;
     int leds;
 };
+
+// Test names and messages show the device's data folder ("MousePad", "HD").
+inline void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.folder;
+}
 
 class PowerSeen : public IPowerIndicator {
   public:
