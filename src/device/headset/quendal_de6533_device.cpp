@@ -118,6 +118,8 @@ std::unique_ptr<os::audio::HeadsetAudioBase> CQuendalDE6533Device::MakeAudio() {
 
 bool CQuendalDE6533Device::InitAudio() {
     // Started again at every connection: a headset plugged in again may have a new sound card.
+    // FIXME: a sound card that comes or goes while the headset's HID interfaces stay (a driver
+    // reloaded) is not noticed; that needs a udev watch of the "sound" subsystem.
     coalescer_.reset();
     if (!audio_) audio_ = MakeAudio();
     audio_->UnInit();
