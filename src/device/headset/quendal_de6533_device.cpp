@@ -11,6 +11,7 @@
 #include "os/event.h"
 #include "toolkit/controls/option_ui.h"
 #include "toolkit/controls/slider_ui.h"
+#include "toolkit/paint_manager_ui.h"
 
 namespace device {
 
@@ -40,16 +41,6 @@ std::string Decibels(const std::optional<double>& value) {
     return text;
 }
 
-struct NameQuery {
-    const std::string* name;
-};
-
-toolkit::CControlUI* MatchName(toolkit::CControlUI* control, void* data) {
-    return toolkit::EqualsNoCase(control->GetName(), *static_cast<NameQuery*>(data)->name)
-               ? control
-               : nullptr;
-}
-
 }  // namespace
 
 CQuendalDE6533Device::CQuendalDE6533Device()
@@ -68,15 +59,19 @@ std::string_view CQuendalDE6533Device::GetClass() const {
 }
 
 toolkit::CControlUI* CQuendalDE6533Device::FindPageControl(const std::string& name) {
-    NameQuery q{&name};
-    return FindControl(MatchName, &q, toolkit::UIFIND_ALL);
+    toolkit::CPaintManagerUI* pm = GetManager();
+    return pm != nullptr ? pm->FindSubControlByName(this, name) : nullptr;
 }
 
 // ---- Lighting ----
 
 void CQuendalDE6533Device::OnConnected() {
     ConnectLighting();
-    InitAudio();
+    KillTimer(kAudioRetryTimer);
+    if (!InitAudio() && command_.IsOpen()) {
+        audioRetriesLeft_ = kAudioRetries;
+        SetTimer(kAudioRetryTimer, kAudioRetryMs);
+    }
     ReadAudioState();
     RefreshPage();
     StartPreviewThread();
@@ -123,6 +118,8 @@ std::unique_ptr<os::audio::HeadsetAudioBase> CQuendalDE6533Device::MakeAudio() {
 
 bool CQuendalDE6533Device::InitAudio() {
     // Started again at every connection: a headset plugged in again may have a new sound card.
+    // FIXME: a sound card that comes or goes while the headset's HID interfaces stay (a driver
+    // reloaded) is not noticed; that needs a udev watch of the "sound" subsystem.
     coalescer_.reset();
     if (!audio_) audio_ = MakeAudio();
     audio_->UnInit();
@@ -186,6 +183,18 @@ void CQuendalDE6533Device::SaveSystemSettings(const profile::HeadsetSystemSettin
 void CQuendalDE6533Device::DoEvent(toolkit::TEventUI& event) {
     if (event.Type == toolkit::UIEVENT_TIMER && event.wParam == kVolumeWriteTimer) {
         FlushVolumeWrites(false);
+        return;
+    }
+    if (event.Type == toolkit::UIEVENT_TIMER && event.wParam == kAudioRetryTimer) {
+        KillTimer(kAudioRetryTimer);
+        if (!command_.IsOpen()) return;  // gone meanwhile: the next connection starts again
+        const int left = audioRetriesLeft_ - 1;
+        if (InitAudio()) {
+            ReadAudioState();
+        } else if (left > 0) {
+            audioRetriesLeft_ = left;
+            SetTimer(kAudioRetryTimer, kAudioRetryMs);
+        }
         return;
     }
     CLightingBlockDevice::DoEvent(event);

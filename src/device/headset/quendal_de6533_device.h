@@ -30,6 +30,11 @@ namespace device {
 class CQuendalDE6533Device : public CLightingBlockDevice {
   public:
     static constexpr uint32_t kVolumeWriteTimer = 71;
+    // The headset's sound card may come up a moment after its HID interfaces: a failed start is
+    // tried again a few times.
+    static constexpr uint32_t kAudioRetryTimer = 72;
+    static constexpr uint32_t kAudioRetryMs = 2000;
+    static constexpr int kAudioRetries = 5;
     // Where an audio operation lands (os/audio names the two endpoints).
     using AudioStatus = os::audio::AudioStatus;
 
@@ -108,6 +113,7 @@ class CQuendalDE6533Device : public CLightingBlockDevice {
     std::string audioProblem_;
     HeadsetAudioState audioState_;
     bool volumeTimerRunning_ = false;
+    int audioRetriesLeft_ = 0;
 };
 
 }  // namespace device

@@ -11,6 +11,7 @@
 
 #include "device/device_channel.h"
 #include "device/mouse_pad/pad_phone_type.h"
+#include "device/testing/lighting_block_model.h"
 #include "os/testing/virtual_device_test.h"
 #include "sim/firmware.h"
 #include "sim/simulated_device.h"
@@ -145,21 +146,7 @@ class SimulatedLightingBlock : public os::testing::VirtualDeviceTest,
         VirtualDeviceTest::TearDown();
     }
 
-    // The collection that takes 64-byte command frames.
-    bool OpenCommandCollection() {
-        for (uint32_t id : device_->interfaceIds())
-            for (const std::string& path : os::hid::VirtualBus::Instance().Paths(id)) {
-                hid::HidDevice& h = channel_.directHandle();
-                if (!h.Open(path, true, true, true, false)) continue;
-                if (h.OutputReportLength() == 64) {
-                    channel_.SetOpen(true);
-                    channel_.SetConnectionType(1);
-                    return true;
-                }
-                h.Close();
-            }
-        return false;
-    }
+    bool OpenCommandCollection() { return testing::OpenCommandInterface(channel_, *device_); }
 
     std::shared_ptr<sim::Firmware> firmware_;
     std::unique_ptr<sim::SimulatedDevice> device_;

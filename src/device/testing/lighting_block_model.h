@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@ namespace device::testing {
 namespace fs = std::filesystem;
 using R = profile::LightingRecord;
 
+// Opens the channel on the simulated device's collection that takes 64-byte command frames, as
+// on its cable.
+inline bool OpenCommandInterface(DeviceChannel& channel, sim::SimulatedDevice& device) {
+    for (uint32_t id : device.interfaceIds())
+        for (const std::string& path : os::hid::VirtualBus::Instance().Paths(id)) {
+            hid::HidDevice& h = channel.directHandle();
+            if (!h.Open(path, true, true, true, false)) continue;
+            if (h.OutputReportLength() == 64) {
+                channel.SetOpen(true);
+                channel.SetConnectionType(1);
+                return true;
+            }
+            h.Close();
+        }
+    return false;
+}
+
 inline constexpr const char* kProfileId = "profile-under-test";
 
 struct KindCase {
@@ -33,6 +51,11 @@ struct KindCase {
     int variant;
     int leds;
 };
+
+// Test names and messages show the device's data folder ("MousePad", "HD").
+inline void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.folder;
+}
 
 class PowerSeen : public IPowerIndicator {
   public:
@@ -82,19 +105,7 @@ class LightingBlockModel : public os::testing::VirtualDeviceTest,
     }
 
     bool OpenCommandCollection() {
-        DeviceChannel& channel = model_->commandChannel();
-        for (uint32_t id : device_->interfaceIds())
-            for (const std::string& path : os::hid::VirtualBus::Instance().Paths(id)) {
-                hid::HidDevice& h = channel.directHandle();
-                if (!h.Open(path, true, true, true, false)) continue;
-                if (h.OutputReportLength() == 64) {
-                    channel.SetOpen(true);
-                    channel.SetConnectionType(1);
-                    return true;
-                }
-                h.Close();
-            }
-        return false;
+        return OpenCommandInterface(model_->commandChannel(), *device_);
     }
 
     // The record the profile file holds now, read afresh.
