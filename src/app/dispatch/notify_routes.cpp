@@ -26,7 +26,7 @@ using T = Target;
 using C = const RouteCall&;
 
 constexpr std::string_view kMain = "main.xml";
-constexpr std::string_view kDeviceOption = "DeviceOption.xml";
+constexpr std::string_view kDeviceOption = "XML/CustomControlXML/DeviceOption.xml";
 constexpr std::string_view kKeyboardPage = "XML/DeviceXml/keyboarddevice_7322.xml";
 constexpr std::string_view kMousePage = "XML/DeviceXml/mousedevice.xml";
 constexpr std::string_view kHeadsetPage = "XML/DeviceXml/de6533device.xml";
