@@ -181,8 +181,13 @@ class CControlUI {
     void Event(TEventUI& event);
     virtual void DoEvent(TEventUI& event);
 
-    // Invalidation and layout requests.
+    // Invalidation and layout requests. Invalidate tells that the control's look changed (a
+    // layer it caches is drawn again) and repaints its place; InvalidatePaint only repaints the
+    // place, for what the control paints anew every time (a live colour over a cached layer).
     void Invalidate();
+    void InvalidatePaint();
+    // Counts the control's look changes: every Invalidate, shown or not.
+    uint64_t GetLookVersion() const { return m_nLookVersion; }
     bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
     void NeedUpdate();
     void NeedParentUpdate();
@@ -220,6 +225,7 @@ class CControlUI {
     bool m_bUpdateNeeded = true;
     bool m_bResourceText = false;
     bool m_bMenuUsed = false;
+    uint64_t m_nLookVersion = 0;
 
     UiRect m_rcItem;
     UiRect m_rcPaint;

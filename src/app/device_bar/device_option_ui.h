@@ -123,6 +123,13 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI {
     }
     // One live-colour turn: pushes the device's colours and redraws the page when they changed.
     void OnLiveColours();
+    // Starts the live-colour pushes again at the pace the device's demand asks for (its page
+    // came on screen).
+    void WakeLivePushes();
+    // The pace of the pushes for the device's demand: 5 ms (20 ms through the receiver) when the
+    // device takes the frames, the page's redraw interval when only the page shows them, 0 when
+    // nobody needs them.
+    int LivePeriodMs() const;
 
     void StartRefreshTimer();
     void StartLinkWatch(int periodMs);
@@ -170,6 +177,7 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI {
     int idleTicks_ = 0;
     bool windowShown_ = true;
     int64_t lastRedrawMs_ = 0;
+    int livePeriodMs_ = -1;  // the pace the pushes were started at
     int index_ = -1;
     uintptr_t window_ = 0;
     CMpDevicePowerUI* power_ = nullptr;

@@ -5,22 +5,34 @@
 
 #include "device/light_overlay.h"
 #include "toolkit/controls/button_ui.h"
+#include "toolkit/layer_cache.h"
 
 namespace ui {
 
 // One key or one LED on a device picture. Besides the button's own look it can show a light
 // image tinted with the live LED colour, and a marker for keys whose assignment differs from
 // their default. The select panel marks it when a rubber band covers it.
+//
+// Painting: the live colour changes many times a second while the rest of the look stays, so
+// the button keeps its look as cached layers (below the light: background, state image; the
+// light's shape; above it: marker, text, border) and paints on each repaint only the colour
+// through the light's shape. A layer is drawn again when the look changes: any setter that
+// invalidates the button (text, images, colours, marker), its state, its size, the DPI, the
+// window's fonts or the language of its text.
 class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverlay {
   public:
     std::string_view GetClass() const override;
     void DoEvent(toolkit::TEventUI& event) override;
     bool SetAttribute(const std::string& name, const std::string& value) override;
+    bool DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint,
+                 toolkit::CControlUI* stopControl = nullptr) override;
     void PaintStatusImage(cairo_t* cr) override;
 
     // Stores the tint of the light image without repainting: the device models update every
-    // LED button at once and invalidate the page afterwards.
+    // LED button at once and the device bar repaints the changed ones afterwards (at its pace),
+    // through RepaintChangedLight. The cached look stays.
     void SetLightOverlay(uint32_t colour, int level, bool visible) override;
+    bool RepaintChangedLight() override;
     void SetKeySetMarkerHidden(bool hidden);
     bool IsBandSelected() const { return m_bBandSelected; }
     void SetBandSelected(bool selected) { m_bBandSelected = selected; }
@@ -33,8 +45,20 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverl
     int GetOverlayLevel() const { return m_nOverlayLevel; }
     bool IsOverlayVisible() const { return m_bOverlayVisible; }
     bool IsKeySetMarkerHidden() const { return m_bMarkerHidden; }
+    // The cached layers (for tests): below the light (the whole look while no light shows), the
+    // light's shape, above the light.
+    const toolkit::CLayerCache& underLayer() const { return m_under; }
+    const toolkit::CLayerCache& lightLayer() const { return m_light; }
+    const toolkit::CLayerCache& overLayer() const { return m_over; }
 
   private:
+    toolkit::LayerKey LookKey() const;
+    // Runs paint with the whole button as the part to paint (a layer holds all of it).
+    void PaintWhole(cairo_t* cr, const std::function<void(cairo_t*)>& paint);
+
+    toolkit::CLayerCache m_under;
+    toolkit::CLayerCache m_light{true};
+    toolkit::CLayerCache m_over;
     std::string m_sLightImage;
     std::string m_sKeySetImage;
     bool m_bOverlayVisible = false;
@@ -42,6 +66,7 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverl
     int m_nOverlayLevel = 200;
     bool m_bMarkerHidden = true;
     bool m_bBandSelected = false;
+    bool m_bLightChanged = false;
 };
 
 }  // namespace ui
