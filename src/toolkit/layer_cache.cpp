@@ -12,9 +12,8 @@ void CLayerCache::Drop() {
     valid_ = false;
 }
 
-bool CLayerCache::Update(const UiRect& rcItem, const LayerKey& key,
+bool CLayerCache::Render(const UiRect& rcItem, const LayerKey& key,
                          const std::function<void(cairo_t*)>& draw) {
-    if (valid_ && key == key_) return surface_ != nullptr;
     Drop();
     key_ = key;
     valid_ = true;
@@ -50,9 +49,7 @@ bool CLayerCache::Update(const UiRect& rcItem, const LayerKey& key,
     return drawn;
 }
 
-void CLayerCache::Paint(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint,
-                        const LayerKey& key, const std::function<void(cairo_t*)>& draw) {
-    if (!Update(rcItem, key, draw)) return;
+void CLayerCache::Blit(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint) const {
     cairo_save(cr);
     cairo_set_source_surface(cr, surface_, rcItem.left, rcItem.top);
     cairo_rectangle(cr, rcPaint.left, rcPaint.top, rcPaint.GetWidth(), rcPaint.GetHeight());
@@ -60,13 +57,14 @@ void CLayerCache::Paint(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint
     cairo_restore(cr);
 }
 
-void CLayerCache::PaintMasked(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint,
-                              const LayerKey& key, const std::function<void(cairo_t*)>& draw,
-                              uint32_t colour, int level) {
-    if (!Update(rcItem, key, draw)) return;
+void CLayerCache::Mask(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint, uint32_t colour,
+                       int level) const {
     cairo_save(cr);
-    cairo_rectangle(cr, rcPaint.left, rcPaint.top, rcPaint.GetWidth(), rcPaint.GetHeight());
-    cairo_clip(cr);
+    // The mask covers the item: only a part of it needs a clip.
+    if (!(rcPaint == rcItem)) {
+        cairo_rectangle(cr, rcPaint.left, rcPaint.top, rcPaint.GetWidth(), rcPaint.GetHeight());
+        cairo_clip(cr);
+    }
     cairo_set_source_rgba(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                           (colour & 0xFF) / 255.0,
                           (level < 0     ? 0

@@ -39,13 +39,20 @@ class CLayerCache {
     CLayerCache& operator=(const CLayerCache&) = delete;
 
     // Draws the layer into the part rcPaint of rcItem on cr: from the cache when key matches,
-    // else after draw has painted it anew (in window coordinates, as onto the window itself).
+    // else after draw(cairo_t*) has painted it anew (in window coordinates, as onto the window
+    // itself).
+    template <class Draw>
     void Paint(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint, const LayerKey& key,
-               const std::function<void(cairo_t*)>& draw);
+               const Draw& draw) {
+        if (Update(rcItem, key, draw)) Blit(cr, rcItem, rcPaint);
+    }
     // Paints colour (0x00RRGGBB) at level (0..255) through the layer's alpha, as a mask: the
     // layer holds the shape and the caller the colour. For a mask layer.
+    template <class Draw>
     void PaintMasked(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint, const LayerKey& key,
-                     const std::function<void(cairo_t*)>& draw, uint32_t colour, int level);
+                     const Draw& draw, uint32_t colour, int level) {
+        if (Update(rcItem, key, draw)) Mask(cr, rcItem, rcPaint, colour, level);
+    }
     // Forgets the layer; the next paint draws it again.
     void Drop();
 
@@ -54,9 +61,18 @@ class CLayerCache {
     bool empty() const { return surface_ == nullptr; }
 
   private:
-    // Brings the layer up to date with key; false when it drew nothing.
-    bool Update(const UiRect& rcItem, const LayerKey& key,
+    // Brings the layer up to date with key; false when it holds nothing. The drawing is wrapped
+    // only when the layer is drawn anew.
+    template <class Draw>
+    bool Update(const UiRect& rcItem, const LayerKey& key, const Draw& draw) {
+        if (valid_ && key == key_) return surface_ != nullptr;
+        return Render(rcItem, key, [&](cairo_t* cr) { draw(cr); });
+    }
+    bool Render(const UiRect& rcItem, const LayerKey& key,
                 const std::function<void(cairo_t*)>& draw);
+    void Blit(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint) const;
+    void Mask(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint, uint32_t colour,
+              int level) const;
 
     cairo_surface_t* surface_ = nullptr;
     LayerKey key_;

@@ -188,9 +188,9 @@ void DrawPart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRe
     cairo_surface_t* scaled =
         stretched ? ScaledPart(image, src, dst.GetWidth(), dst.GetHeight()) : nullptr;
     cairo_pattern_t* pattern =
-        scaled != nullptr ? PartPattern(scaled, UiRect{0, 0, dst.GetWidth(), dst.GetHeight()},
-                                        dst.GetWidth(), dst.GetHeight(), false, false)
+        scaled != nullptr ? cairo_pattern_create_for_surface(scaled)
                           : PartPattern(image, src, dst.GetWidth(), dst.GetHeight(), tileX, tileY);
+    if (scaled != nullptr) cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     // Pattern space = user space - dest origin, after the pattern's own scale.
     cairo_matrix_t m;
     cairo_pattern_get_matrix(pattern, &m);
