@@ -110,7 +110,7 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     // - kNobody: the window is hidden or another page is shown: the preview rests and the bar
     //   pushes nothing until the page is seen again or the device starts to stream.
     enum class LiveDemand : uint8_t { kNobody, kPage, kDevice };
-    static constexpr int kPageFrameMs = 40;
+    static constexpr int kPageFrameMs = 50;
     // A page's preview that fell further behind than this (a stalled thread) does not catch up.
     static constexpr int kMaxStepsPerFrame = 64;
     LiveDemand GetLiveDemand() const;

@@ -165,6 +165,10 @@ class CControlUI {
     // Painting, in stages so that derived controls replace single stages. DoPaint returns false
     // to stop painting at this control.
     virtual bool DoPaint(cairo_t* cr, const UiRect& rcPaint, CControlUI* stopControl = nullptr);
+    // True for a control that never paints outside its own rectangle: its parent then clips it
+    // only where it is partly outside the part being painted (hundreds of small controls painted
+    // many times a second save that much).
+    virtual bool PaintsWithinItself() const { return false; }
     virtual void PaintBkColor(cairo_t* cr);
     virtual void PaintBkImage(cairo_t* cr);
     virtual void PaintStatusImage(cairo_t* cr);

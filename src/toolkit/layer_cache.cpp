@@ -49,19 +49,20 @@ bool CLayerCache::Render(const UiRect& rcItem, const LayerKey& key,
     return drawn;
 }
 
+// Both leave the context's source set, as every paint does: each paint sets its own. Hundreds
+// of layers are painted per frame, so no state is saved that need not be.
 void CLayerCache::Blit(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint) const {
-    cairo_save(cr);
     cairo_set_source_surface(cr, surface_, rcItem.left, rcItem.top);
     cairo_rectangle(cr, rcPaint.left, rcPaint.top, rcPaint.GetWidth(), rcPaint.GetHeight());
     cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 void CLayerCache::Mask(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint, uint32_t colour,
                        int level) const {
-    cairo_save(cr);
     // The mask covers the item: only a part of it needs a clip.
-    if (!(rcPaint == rcItem)) {
+    const bool part = !(rcPaint == rcItem);
+    if (part) {
+        cairo_save(cr);
         cairo_rectangle(cr, rcPaint.left, rcPaint.top, rcPaint.GetWidth(), rcPaint.GetHeight());
         cairo_clip(cr);
     }
@@ -72,7 +73,7 @@ void CLayerCache::Mask(cairo_t* cr, const UiRect& rcItem, const UiRect& rcPaint,
                                          : level) /
                               255.0);
     cairo_mask_surface(cr, surface_, rcItem.left, rcItem.top);
-    cairo_restore(cr);
+    if (part) cairo_restore(cr);
 }
 
 }  // namespace toolkit

@@ -41,8 +41,9 @@ inline constexpr int kLinkQueryTries = 26;
 inline constexpr int kLinkQueryPauseMs = 50;
 // Live-colour turns without a change before the timer rests.
 inline constexpr int kLiveIdleTicks = 20;
-// The shortest time between two redraws of a page for its live colours (25 per second).
-inline constexpr int kPageRedrawIntervalMs = 40;
+// The shortest time between two redraws of a page for its live colours (20 per second): the
+// devices' page frame (device::CQuendalUSBDevice::kPageFrameMs).
+inline constexpr int kPageRedrawIntervalMs = 50;
 
 // Message to the main window: wParam an item index, lParam 1 show it / 0 hide it.
 inline constexpr uint32_t kItemShowMessage = 3331;

@@ -52,7 +52,7 @@ bool LiveColourTicker::Armed(const CDeviceOptionUI* item) const {
 
 void LiveColourTicker::UpdateTimer() {
     // The timer wakes only as often as some item's period needs: every period is a whole number
-    // of steps. Pages alone (a push per frame) wake the thread 25 times a second, not 200.
+    // of steps. Pages alone (a push per frame) wake the thread 20 times a second, not 200.
     int step = 0;
     for (const Member& m : members_) step = std::gcd(step, m.every);
     if (members_.empty() == !running_ && step == step_) return;

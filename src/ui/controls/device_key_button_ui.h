@@ -27,6 +27,8 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI, public device::ILightOverl
     bool DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint,
                  toolkit::CControlUI* stopControl = nullptr) override;
     void PaintStatusImage(cairo_t* cr) override;
+    // Every layer is the button's size and painted at its place.
+    bool PaintsWithinItself() const override { return true; }
 
     // Stores the tint of the light image without repainting: the device models update every
     // LED button at once and the device bar repaints the changed ones afterwards (at its pace),
