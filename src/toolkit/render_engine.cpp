@@ -129,6 +129,7 @@ struct ScaledParts {
 
 constexpr cairo_user_data_key_t kScaledPartsKey{};
 constexpr size_t kScaledPartsPerImage = 16;
+constexpr size_t kScaledPartsBytes = 8u << 20;
 
 void DestroyScaledParts(void* data) {
     delete static_cast<ScaledParts*>(data);
@@ -165,11 +166,18 @@ cairo_surface_t* ScaledPart(cairo_surface_t* image, const UiRect& src, int width
     cairo_pattern_destroy(pattern);
     cairo_destroy(cr);
     cairo_surface_flush(scaled);
-    if (parts->entries.size() >= kScaledPartsPerImage) {
-        cairo_surface_destroy(parts->entries.back().surface);
+    parts->entries.insert(parts->entries.begin(), {src, width, height, scaled});
+    // A window resized by dragging stretches its background to every size on the way: the
+    // oldest copies go beyond a few parts or a few megabytes (the newest always stays).
+    size_t bytes = 0;
+    for (const auto& e : parts->entries) bytes += static_cast<size_t>(e.width) * e.height * 4;
+    while (parts->entries.size() > 1 &&
+           (parts->entries.size() > kScaledPartsPerImage || bytes > kScaledPartsBytes)) {
+        const auto& e = parts->entries.back();
+        bytes -= static_cast<size_t>(e.width) * e.height * 4;
+        cairo_surface_destroy(e.surface);
         parts->entries.pop_back();
     }
-    parts->entries.insert(parts->entries.begin(), {src, width, height, scaled});
     return scaled;
 }
 
