@@ -364,8 +364,8 @@ TEST(ListenerThreadTest, TheStopEventAloneEndsABlockedRead) {
     os::hid::VirtualBus::Instance().Unplug(id);
 }
 
-TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
-    TestModel d(hid::kKindMouse);
+// A connected device whose preview plays the spectrum on two LEDs.
+void PlaySpectrumOnTwoLeds(TestModel& d) {
     d.SetLedCount(2);
     profile::LightingRecord r;
     r[profile::LightingRecord::kMode] = 3;  // spectrum in the test model
@@ -373,6 +373,11 @@ TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
     r[profile::LightingRecord::kSpeed] = 4;
     d.SetLightingRecord(r);
     d.commandChannel().SetOpen(true);
+}
+
+TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
+    TestModel d(hid::kKindMouse);
+    PlaySpectrumOnTwoLeds(d);
     d.StartPreviewThread();
     ASSERT_TRUE(PumpUntil([&] { return d.preview().colourPosition() > 3; }));
     d.StopPreviewThread();
@@ -401,13 +406,7 @@ TEST_F(DeviceBase, ThePreviewStepsOnlyWhileTheDeviceOrItsPageNeedsTheColours) {
         EXPECT_EQ(d.GetLiveDemand(), c.demand) << c.seen << c.streams;
     }
 
-    d.SetLedCount(2);
-    profile::LightingRecord r;
-    r[profile::LightingRecord::kMode] = 3;  // spectrum in the test model
-    r[profile::LightingRecord::kBrightness] = 4;
-    r[profile::LightingRecord::kSpeed] = 4;
-    d.SetLightingRecord(r);
-    d.commandChannel().SetOpen(true);
+    PlaySpectrumOnTwoLeds(d);
     d.SetPageSeen(false);
     d.SetStreamsLiveFrame(false);
     d.StartPreviewThread();
