@@ -260,9 +260,44 @@ bool CQuendalUSBDevice::SetLiveIdle(bool idle) {
     return true;
 }
 
+void CQuendalUSBDevice::RestLiveColours() {
+    // The generation first: a change after the flag is set must find it out of date.
+    idleGeneration_ = preview_.Generation();
+    liveIdle_ = true;
+}
+
+bool CQuendalUSBDevice::RepaintChangedLights() {
+    bool any = false;
+    for (ILightOverlay* overlay : ledOverlays_) {
+        if (overlay == nullptr) continue;
+        any = true;
+        overlay->RepaintChangedLight();
+    }
+    return any;
+}
+
+CQuendalUSBDevice::LiveDemand CQuendalUSBDevice::GetLiveDemand() const {
+    if (StreamsLiveFrame()) return LiveDemand::kDevice;
+    return pageSeen_.load() ? LiveDemand::kPage : LiveDemand::kNobody;
+}
+
+void CQuendalUSBDevice::SetPageSeen(bool seen) {
+    if (pageSeen_.exchange(seen) == seen || !seen) return;
+    // The page comes back: its preview, resting while nobody looked, steps at once.
+    WakePreview();
+}
+
+void CQuendalUSBDevice::SetStreamsLiveFrame(bool streams) {
+    if (streamsLiveFrame_.exchange(streams) == streams || !streams) return;
+    // A resting preview steps again: the device needs every step from now on.
+    WakePreview();
+}
+
 void CQuendalUSBDevice::NoteLedChange() {
     if (!liveIdle_.load(std::memory_order_relaxed)) return;
     if (preview_.Generation() == idleGeneration_.load()) return;
+    // Nobody needs the colours now; the page, seen again, starts the pushes itself.
+    if (GetLiveDemand() == LiveDemand::kNobody) return;
     if (liveIdle_.exchange(false) && relay_ != 0)
         os::PostMessage(relay_, kLiveColoursMessage, 0, 0);
 }
@@ -488,16 +523,31 @@ int64_t CQuendalUSBDevice::PreviewTurn(int64_t nowMs, bool woken) {
         previewLastMs_ = nowMs;
         return kNever;
     }
+    const LiveDemand demand = GetLiveDemand();
+    if (demand == LiveDemand::kNobody) {
+        // Nothing reaches the device and no page shows the colours: the preview rests until the
+        // page is seen again or the lighting changes (both wake it); the time until then is not
+        // counted, a woken preview steps at once.
+        previewLastMs_ = nowMs;
+        return kNever;
+    }
     previewCounted_ += std::max<int64_t>(0, nowMs - previewLastMs_);
     previewLastMs_ = nowMs;
-    const int threshold = PreviewThreshold();
+    const int threshold = std::max(1, PreviewThreshold());
     if (previewCounted_ >= threshold) {
-        RunPreviewStep(nowMs);
+        // The device's pace: one step per turn. The page's: the steps due since the last frame
+        // one after the other, each at its own time (a woken preview steps once).
+        int64_t steps = 1;
+        if (demand == LiveDemand::kPage && previewCounted_ < kMaxStepsPerFrame * threshold)
+            steps = previewCounted_ / threshold;
+        for (int64_t i = steps - 1; i >= 0; --i) RunPreviewStep(nowMs - i * threshold);
         NoteLedChange();
-        previewCounted_ = 0;
+        previewCounted_ = steps > 1 ? previewCounted_ - steps * threshold : 0;
         if (PreviewIsSteady()) return kNever;
     }
-    return nowMs + std::max<int64_t>(1, threshold - previewCounted_);
+    const int64_t wait = threshold - previewCounted_;
+    return nowMs + (demand == LiveDemand::kPage ? std::max<int64_t>(kPageFrameMs, wait)
+                                                : std::max<int64_t>(1, wait));
 }
 
 void CQuendalUSBDevice::WakePreview() {

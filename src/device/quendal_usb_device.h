@@ -93,6 +93,39 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     // again on the UI thread. False when a change came in meanwhile (the timer must go on).
     bool SetLiveIdle(bool idle);
     bool LiveIdle() const { return liveIdle_.load(); }
+    // The live colours rest unconditionally: nobody needs them now (see LiveDemand). The next
+    // change of an LED colour starts the device bar's timer again.
+    void RestLiveColours();
+    // Repaints the LED buttons whose colour changed since the last call (only their places).
+    // False when the page has no LED buttons that draw a live colour (the caller repaints the
+    // light area instead).
+    bool RepaintChangedLights();
+
+    // Who needs the LED colours, and so how often the preview steps and the device bar pushes:
+    // - kDevice: the device receives the live frame in its current lighting (StreamsLiveFrame):
+    //   every preview step at the mode's pace, every push at the bar's pace (5 ms, 20 ms through
+    //   the receiver), seen or not: what reaches the device does not depend on the window.
+    // - kPage: only the page on screen shows them: the preview steps at the mode's pace but
+    //   runs its due steps together once per page frame (kPageFrameMs), and the bar pushes once
+    //   per page frame. The page shows the same animation at its redraw rate.
+    // - kNobody: the window is hidden or another page is shown: the preview rests and the bar
+    //   pushes nothing until the page is seen again or the device starts to stream.
+    enum class LiveDemand : uint8_t { kNobody, kPage, kDevice };
+    static constexpr int kPageFrameMs = 50;
+    // A page's preview that fell further behind than this (a stalled thread) does not catch up.
+    static constexpr int kMaxStepsPerFrame = 64;
+    LiveDemand GetLiveDemand() const;
+    // Whether the device's page is on screen (the window shown and the device selected); set by
+    // the device bar. A device starts seen. Seen again, a resting preview steps at once.
+    void SetPageSeen(bool seen);
+    bool PageSeen() const { return pageSeen_.load(); }
+    // Whether the device receives the live frame in its current lighting. A model that streams
+    // the frame (from its PushLiveColours, in the modes that do) either returns true in those
+    // modes or says so with SetStreamsLiveFrame; the base answers what that was last told
+    // (false: the base sends nothing). Called on the preview thread too: an override reads the
+    // lighting through LightingRecordCopy or atomics. A change to true wakes the preview.
+    virtual bool StreamsLiveFrame() const { return streamsLiveFrame_.load(); }
+    void SetStreamsLiveFrame(bool streams);
     // 11, 12. Out of range: ignored / nothing.
     virtual void SetLedColour(int index, LedColour colour);
     virtual std::optional<LedColour> GetLedColour(int index) const;
@@ -350,6 +383,8 @@ class CQuendalUSBDevice : public toolkit::CHorizontalLayoutUI,
     int64_t areaStartMs_ = -1;
 
     std::atomic<bool> previewPaused_{false};
+    std::atomic<bool> pageSeen_{true};
+    std::atomic<bool> streamsLiveFrame_{false};
     std::atomic<bool> liveIdle_{false};
     std::atomic<uint32_t> idleGeneration_{0};
     std::atomic<int64_t> previewNowMs_{0};

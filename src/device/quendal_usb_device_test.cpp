@@ -364,8 +364,8 @@ TEST(ListenerThreadTest, TheStopEventAloneEndsABlockedRead) {
     os::hid::VirtualBus::Instance().Unplug(id);
 }
 
-TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
-    TestModel d(hid::kKindMouse);
+// A connected device whose preview plays the spectrum on two LEDs.
+void PlaySpectrumOnTwoLeds(TestModel& d) {
     d.SetLedCount(2);
     profile::LightingRecord r;
     r[profile::LightingRecord::kMode] = 3;  // spectrum in the test model
@@ -373,6 +373,11 @@ TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
     r[profile::LightingRecord::kSpeed] = 4;
     d.SetLightingRecord(r);
     d.commandChannel().SetOpen(true);
+}
+
+TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
+    TestModel d(hid::kKindMouse);
+    PlaySpectrumOnTwoLeds(d);
     d.StartPreviewThread();
     ASSERT_TRUE(PumpUntil([&] { return d.preview().colourPosition() > 3; }));
     d.StopPreviewThread();
@@ -380,6 +385,43 @@ TEST_F(DeviceBase, PreviewThreadAnimatesWhileConnectedAndStops) {
     const int at = d.preview().colourPosition();
     loop_.RunOnce(30);
     EXPECT_EQ(d.preview().colourPosition(), at);
+}
+
+TEST_F(DeviceBase, ThePreviewStepsOnlyWhileTheDeviceOrItsPageNeedsTheColours) {
+    using Demand = CQuendalUSBDevice::LiveDemand;
+    TestModel d(hid::kKindMouse);
+    struct Case {
+        bool seen;
+        bool streams;
+        Demand demand;
+    } cases[] = {
+        {true, false, Demand::kPage},
+        {false, false, Demand::kNobody},
+        {false, true, Demand::kDevice},
+        {true, true, Demand::kDevice},
+    };
+    for (const Case& c : cases) {
+        d.SetPageSeen(c.seen);
+        d.SetStreamsLiveFrame(c.streams);
+        EXPECT_EQ(d.GetLiveDemand(), c.demand) << c.seen << c.streams;
+    }
+
+    PlaySpectrumOnTwoLeds(d);
+    d.SetPageSeen(false);
+    d.SetStreamsLiveFrame(false);
+    d.StartPreviewThread();
+    // Nobody needs the colours: the preview rests from its first turn.
+    loop_.RunOnce(30);
+    EXPECT_EQ(d.preview().colourPosition(), 0);
+    // Its page on screen: it steps (the steps of a frame together), and rests again unseen.
+    d.SetPageSeen(true);
+    ASSERT_TRUE(PumpUntil([&] { return d.preview().colourPosition() > 3; }));
+    d.SetPageSeen(false);
+    // A device that takes the frames needs every step, seen or not.
+    d.SetStreamsLiveFrame(true);
+    const int at = d.preview().colourPosition();
+    ASSERT_TRUE(PumpUntil([&] { return d.preview().colourPosition() != at; }));
+    d.StopPreviewThread();
 }
 
 TEST_F(DeviceBase, AreaEffectsPlayTheListInTurnAndAnEmptyListIsOff) {

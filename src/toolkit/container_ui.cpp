@@ -178,6 +178,11 @@ bool CContainerUI::DoPaint(cairo_t* cr, const UiRect& rcPaint, CControlUI* stopC
         if (!clip.Intersect(rcPaint, c->IsFloat() ? m_rcItem : inner)) continue;
         UiRect childPaint;
         if (!childPaint.Intersect(clip, c->GetPos())) continue;
+        if (c->PaintsWithinItself() && childPaint == c->GetPos()) {
+            // Wholly inside the clip and painting nowhere else: no clip of its own needed.
+            if (!c->DoPaint(cr, clip, stopControl)) return false;
+            continue;
+        }
         cairo_save(cr);
         cairo_rectangle(cr, clip.left, clip.top, clip.GetWidth(), clip.GetHeight());
         cairo_clip(cr);

@@ -380,10 +380,25 @@ bool CControlUI::ApplyAttributeList(const std::string& list) {
     return ok;
 }
 
+namespace {
+
+// Whether part reaches into a corner of rc that a round clip of the given ellipse size cuts off:
+// elsewhere the clip changes nothing and is left out (it is the dearest part of a small repaint).
+bool TouchesRoundCorner(const UiRect& rc, const UiRect& part, UiSize round) {
+    if (round.cx <= 0 && round.cy <= 0) return false;
+    const int rx = (round.cx + 1) / 2;
+    const int ry = (round.cy + 1) / 2;
+    const bool nearX = part.left < rc.left + rx || part.right > rc.right - rx;
+    const bool nearY = part.top < rc.top + ry || part.bottom > rc.bottom - ry;
+    return nearX && nearY;
+}
+
+}  // namespace
+
 bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint, CControlUI*) {
     if (!m_rcPaint.Intersect(rcPaint, m_rcItem)) return true;
     UiSize round = GetBorderRound();
-    bool clip = round.cx > 0 || round.cy > 0;
+    bool clip = TouchesRoundCorner(m_rcItem, m_rcPaint, round);
     if (clip) {
         cairo_save(cr);
         CRenderEngine::SetRoundClip(cr, m_rcItem, round.cx, round.cy);
@@ -490,6 +505,11 @@ void CControlUI::TrackHot(const TEventUI& event, uint32_t& state) {
 }
 
 void CControlUI::Invalidate() {
+    ++m_nLookVersion;
+    InvalidatePaint();
+}
+
+void CControlUI::InvalidatePaint() {
     if (!IsVisible() || m_pManager == nullptr) return;
     UiRect rc = m_rcItem;
     // A control painted outside its parents' rectangles is not seen, so only the visible part

@@ -165,6 +165,10 @@ class CControlUI {
     // Painting, in stages so that derived controls replace single stages. DoPaint returns false
     // to stop painting at this control.
     virtual bool DoPaint(cairo_t* cr, const UiRect& rcPaint, CControlUI* stopControl = nullptr);
+    // True for a control that never paints outside its own rectangle: its parent then clips it
+    // only where it is partly outside the part being painted (hundreds of small controls painted
+    // many times a second save that much).
+    virtual bool PaintsWithinItself() const { return false; }
     virtual void PaintBkColor(cairo_t* cr);
     virtual void PaintBkImage(cairo_t* cr);
     virtual void PaintStatusImage(cairo_t* cr);
@@ -181,8 +185,13 @@ class CControlUI {
     void Event(TEventUI& event);
     virtual void DoEvent(TEventUI& event);
 
-    // Invalidation and layout requests.
+    // Invalidation and layout requests. Invalidate tells that the control's look changed (a
+    // layer it caches is drawn again) and repaints its place; InvalidatePaint only repaints the
+    // place, for what the control paints anew every time (a live colour over a cached layer).
     void Invalidate();
+    void InvalidatePaint();
+    // Counts the control's look changes: every Invalidate, shown or not.
+    uint64_t GetLookVersion() const { return m_nLookVersion; }
     bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
     void NeedUpdate();
     void NeedParentUpdate();
@@ -220,6 +229,7 @@ class CControlUI {
     bool m_bUpdateNeeded = true;
     bool m_bResourceText = false;
     bool m_bMenuUsed = false;
+    uint64_t m_nLookVersion = 0;
 
     UiRect m_rcItem;
     UiRect m_rcPaint;

@@ -27,6 +27,9 @@ TFontInfo g_sharedDefaultFont;
 const TFontInfo kBuiltinDefaultFont{"Noto Sans", 12, false, false, false};
 // Bumped whenever a font table changes, so that cached Pango descriptions are rebuilt.
 uint64_t g_fontGeneration = 1;
+// Moves with every change of how the windows draw what they draw: fonts, colour adjustment,
+// reloaded images.
+uint64_t g_lookGeneration = 1;
 
 struct ImageKey {
     std::string path;
@@ -468,6 +471,7 @@ void CPaintManagerUI::AddFont(int id, const std::string& face, int size, bool bo
     else
         m_ownFonts[id] = info;
     ++g_fontGeneration;
+    ++g_lookGeneration;
     Invalidate();
 }
 
@@ -480,6 +484,7 @@ void CPaintManagerUI::RemoveAllFonts(bool shared) {
         m_hasOwnDefaultFont = false;
     }
     ++g_fontGeneration;
+    ++g_lookGeneration;
     Invalidate();
 }
 
@@ -494,6 +499,7 @@ void CPaintManagerUI::SetDefaultFont(const std::string& face, int size, bool bol
         m_hasOwnDefaultFont = true;
     }
     ++g_fontGeneration;
+    ++g_lookGeneration;
     Invalidate();
 }
 
@@ -609,6 +615,11 @@ void CPaintManagerUI::RemoveAllImages() {
         if (info.surface != nullptr) cairo_surface_destroy(info.surface);
     }
     g_images.clear();
+    ++g_lookGeneration;
+}
+
+uint64_t CPaintManagerUI::LookGeneration() {
+    return g_lookGeneration;
 }
 
 void CPaintManagerUI::SetHSL(bool use, int h, int s, int l) {
@@ -616,6 +627,7 @@ void CPaintManagerUI::SetHSL(bool use, int h, int s, int l) {
     m_H = std::clamp(h, 0, 360);
     m_S = std::clamp(s, 0, 200);
     m_L = std::clamp(l, 0, 200);
+    ++g_lookGeneration;
     Invalidate();
 }
 

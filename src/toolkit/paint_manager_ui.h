@@ -145,6 +145,9 @@ class CPaintManagerUI {
     // absolute names and names missing there are tried as they stand.
     const TImageInfo* GetImage(const std::string& name, uint32_t mask = 0, bool hsl = false);
     static void RemoveAllImages();
+    // Moves whenever fonts, the colour adjustment or the images change for every window: what
+    // controls cached of their look is drawn again.
+    static uint64_t LookGeneration();
 
     // Colour adjustment (the skin's hue/saturation/lightness shift).
     void SetHSL(bool use, int h, int s, int l);

@@ -93,6 +93,94 @@ const TDrawInfo* CachedDrawInfo(const std::string& image) {
     return &cache.emplace(image, std::move(info)).first->second;
 }
 
+// A pattern that draws src (image pixels) stretched over a dst-sized area at the origin.
+cairo_pattern_t* PartPattern(cairo_surface_t* image, const UiRect& src, int dstWidth, int dstHeight,
+                             bool tileX, bool tileY) {
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(image, src.left, src.top,
+                                                               src.GetWidth(), src.GetHeight());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_surface_destroy(part);
+    const double sx = tileX ? 1.0 : static_cast<double>(dstWidth) / src.GetWidth();
+    const double sy = tileY ? 1.0 : static_cast<double>(dstHeight) / src.GetHeight();
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1.0 / sx, 1.0 / sy);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, (tileX || tileY) ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern,
+                             (sx == 1.0 && sy == 1.0) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    return pattern;
+}
+
+// Stretched copies of an image's parts, kept with the image (they go when it goes). Filtering
+// a stretched picture costs far more than copying one: a page repainted many times a second
+// (live colours over a device picture drawn for another DPI) stretches each part once.
+struct ScaledParts {
+    struct Entry {
+        UiRect src;
+        int width;
+        int height;
+        cairo_surface_t* surface;
+    };
+    std::vector<Entry> entries;  // the latest first
+    ~ScaledParts() {
+        for (Entry& e : entries) cairo_surface_destroy(e.surface);
+    }
+};
+
+constexpr cairo_user_data_key_t kScaledPartsKey{};
+constexpr size_t kScaledPartsPerImage = 16;
+constexpr size_t kScaledPartsBytes = 8u << 20;
+
+void DestroyScaledParts(void* data) {
+    delete static_cast<ScaledParts*>(data);
+}
+
+// The part src of image stretched to width x height; null when it cannot be made.
+cairo_surface_t* ScaledPart(cairo_surface_t* image, const UiRect& src, int width, int height) {
+    auto* parts = static_cast<ScaledParts*>(cairo_surface_get_user_data(image, &kScaledPartsKey));
+    if (parts == nullptr) {
+        parts = new ScaledParts;
+        if (cairo_surface_set_user_data(image, &kScaledPartsKey, parts, DestroyScaledParts) !=
+            CAIRO_STATUS_SUCCESS) {
+            delete parts;
+            return nullptr;
+        }
+    }
+    auto it = std::find_if(parts->entries.begin(), parts->entries.end(), [&](const auto& e) {
+        return e.src == src && e.width == width && e.height == height;
+    });
+    if (it != parts->entries.end()) {
+        std::rotate(parts->entries.begin(), it, it + 1);
+        return parts->entries.front().surface;
+    }
+    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scaled);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(scaled);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_pattern_t* pattern = PartPattern(image, src, width, height, false, false);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_destroy(cr);
+    cairo_surface_flush(scaled);
+    parts->entries.insert(parts->entries.begin(), {src, width, height, scaled});
+    // A window resized by dragging stretches its background to every size on the way: the
+    // oldest copies go beyond a few parts or a few megabytes (the newest always stays).
+    size_t bytes = 0;
+    for (const auto& e : parts->entries) bytes += static_cast<size_t>(e.width) * e.height * 4;
+    while (parts->entries.size() > 1 &&
+           (parts->entries.size() > kScaledPartsPerImage || bytes > kScaledPartsBytes)) {
+        const auto& e = parts->entries.back();
+        bytes -= static_cast<size_t>(e.width) * e.height * 4;
+        cairo_surface_destroy(e.surface);
+        parts->entries.pop_back();
+    }
+    return scaled;
+}
+
 // Draws src (image pixels) stretched over dst (window pixels), clipped to clip.
 void DrawPart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst,
               const UiRect& clip, bool tileX, bool tileY, double alpha, uint32_t overlayColor,
@@ -103,20 +191,19 @@ void DrawPart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRe
     cairo_save(cr);
     cairo_rectangle(cr, visible.left, visible.top, visible.GetWidth(), visible.GetHeight());
     cairo_clip(cr);
-    cairo_surface_t* part = cairo_surface_create_for_rectangle(image, src.left, src.top,
-                                                               src.GetWidth(), src.GetHeight());
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    const bool stretched = !tileX && !tileY &&
+                           (dst.GetWidth() != src.GetWidth() || dst.GetHeight() != src.GetHeight());
+    cairo_surface_t* scaled =
+        stretched ? ScaledPart(image, src, dst.GetWidth(), dst.GetHeight()) : nullptr;
+    cairo_pattern_t* pattern =
+        scaled != nullptr ? cairo_pattern_create_for_surface(scaled)
+                          : PartPattern(image, src, dst.GetWidth(), dst.GetHeight(), tileX, tileY);
+    if (scaled != nullptr) cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    // Pattern space = user space - dest origin, after the pattern's own scale.
     cairo_matrix_t m;
-    double sx = (tileX ? 1.0 : static_cast<double>(dst.GetWidth()) / src.GetWidth());
-    double sy = (tileY ? 1.0 : static_cast<double>(dst.GetHeight()) / src.GetHeight());
-    // Pattern space = (user space - dest origin) / scale; the translation applies first.
-    cairo_matrix_init_identity(&m);
-    cairo_matrix_scale(&m, 1.0 / sx, 1.0 / sy);
+    cairo_pattern_get_matrix(pattern, &m);
     cairo_matrix_translate(&m, -dst.left, -dst.top);
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_extend(pattern, (tileX || tileY) ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern,
-                             (sx == 1.0 && sy == 1.0) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     if (overlay) {
         cairo_set_source_rgba(cr, ((overlayColor >> 16) & 0xFF) / 255.0,
                               ((overlayColor >> 8) & 0xFF) / 255.0, (overlayColor & 0xFF) / 255.0,
@@ -130,7 +217,6 @@ void DrawPart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRe
             cairo_paint_with_alpha(cr, alpha);
     }
     cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(part);
     cairo_restore(cr);
 }
 

@@ -197,6 +197,7 @@ bool DeviceBar::BuildPageSet(const DeviceIdentity& slot, int role) {
     item->LinkPowerIndicator(power);
     item->SetPageRoot(page);
     items_.push_back(item);
+    UpdatePagesSeen();
     return true;
 }
 
@@ -242,6 +243,20 @@ void DeviceBar::ShowItem(int i, bool visible, bool select) {
                 tabs->SelectItem(0, false);
     }
     UpdateSynchroOffer();
+    UpdatePagesSeen();
+}
+
+void DeviceBar::UpdatePagesSeen() {
+    // Only the selected page of a shown window is seen; the others' previews rest unless their
+    // devices take the live frames.
+    for (CDeviceOptionUI* item : items_) {
+        CQuendalUSBDevice* d = item->GetDevice();
+        if (d == nullptr) continue;
+        const bool seen = windowShown_ && item->visibleFlag() && item->IsSelected();
+        const bool was = d->PageSeen();
+        d->SetPageSeen(seen);
+        if (seen && !was) item->WakeLivePushes();
+    }
 }
 
 void DeviceBar::UpdateSynchroOffer() {
@@ -324,6 +339,7 @@ void DeviceBar::OnDeviceSelectChanged(toolkit::TNotifyUI&) {
             keySet->ShowSystemItem(IsKeyboardKind(selectedKind_));
     }
     SelectPowerDisplay(item);
+    UpdatePagesSeen();
 }
 
 void DeviceBar::OnSynchroSelectChanged(toolkit::TNotifyUI&) {
@@ -359,11 +375,13 @@ void DeviceBar::SetLightingControl(bool on) {
 }
 
 void DeviceBar::SetWindowShown(bool shown) {
+    windowShown_ = shown;
     for (CDeviceOptionUI* item : items_) item->SetWindowShown(shown);
     devices_.ForEachDevice([&](CQuendalUSBDevice& d) {
         const int kind = d.GetDeviceKind();
         if (IsKeyboardKind(kind) || IsMouseKind(kind)) d.SetWindowShown(shown);
     });
+    UpdatePagesSeen();
 }
 
 // ---- Arrival and removal of interfaces; cable and receiver ----

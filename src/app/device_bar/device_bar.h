@@ -121,6 +121,8 @@ class DeviceBar : public IDeviceBarTarget {
     hid::DeviceIdentity IdentityFor(int slot) const;
     bool HasPageFor(int slot) const;
     void UpdateSynchroOffer();
+    // Tells each device whether its page is seen (window shown, item visible and selected).
+    void UpdatePagesSeen();
     void UpdateParticipants();
     void SelectPowerDisplay(CDeviceOptionUI* item);
     toolkit::CControlUI* Find(const char* name) const;
@@ -132,6 +134,7 @@ class DeviceBar : public IDeviceBarTarget {
     int selectedKind_ = 0;
     int selectedSubKind_ = 0;
     int lightingControl_ = 1;
+    bool windowShown_ = true;
     // The path each slot was attached with (empty: not attached), to reconcile after a sleep.
     std::vector<std::string> attached_;
     // The receiver's own channel for the link poll.

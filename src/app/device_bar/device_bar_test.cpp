@@ -608,7 +608,12 @@ TEST_F(DeviceBarTest, LiveFramesKeepComingForEveryDeviceWhileTheWindowIsInTheTra
         d->WriteDeviceSettings(0, 0, 1, 0, 0);
     }
     Until([] { return false; }, 600);
-    for (device::CQuendalUSBDevice* d : devices) d->SetAreaEffects({spectrum});
+    // Both take the live frame (the models stream it in some modes): what reaches a device does
+    // not depend on the window.
+    for (device::CQuendalUSBDevice* d : devices) {
+        d->SetAreaEffects({spectrum});
+        d->SetStreamsLiveFrame(true);
+    }
     // With a notification area showing the icon, close hides the window to the tray.
     os::testing::TrayWatcher tray;
     ASSERT_TRUE(Until([&] { return wnd_->trayIcon().Registered(); }));
@@ -634,6 +639,56 @@ TEST_F(DeviceBarTest, LiveFramesKeepComingForEveryDeviceWhileTheWindowIsInTheTra
     // Taking the previews away ends the pushes: the timer rests once nothing moves.
     for (device::CQuendalUSBDevice* d : devices) d->SetAreaEffects({});
     EXPECT_TRUE(Until([&] { return devices[0]->LiveIdle() && devices[1]->LiveIdle(); }, 5000));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(DeviceBarTest, OnlyTheShownPageOrADeviceTakingTheFramesKeepsTheColoursMoving) {
+    Open("kb,ms");
+    ASSERT_TRUE(Until([&] { return Visible(kKeyboard) && Visible(kMouse); }));
+    const int selected = bar()->SelectedIndex();
+    ASSERT_GE(selected, 0);
+    device::CQuendalUSBDevice* seen = item(selected)->GetDevice();
+    device::CQuendalUSBDevice* unseen =
+        item(selected == kKeyboard ? kMouse : kKeyboard)->GetDevice();
+    EXPECT_TRUE(seen->PageSeen());
+    EXPECT_FALSE(unseen->PageSeen());
+    profile::EffectFrame spectrum;
+    spectrum.mode = 2;
+    spectrum.brightness = 4;
+    spectrum.speed = 2;
+    spectrum.time = 1000000;
+    for (device::CQuendalUSBDevice* d : {seen, unseen}) d->SetAreaEffects({spectrum});
+
+    // The page on screen gets new colours; the other page's pushes rest and its colours stay.
+    ASSERT_TRUE(Until([&] { return unseen->LiveIdle(); }));
+    const std::vector<uint8_t> still = unseen->liveFrame();
+    std::vector<uint8_t> last = seen->liveFrame();
+    int frames = 0;
+    ASSERT_TRUE(Until([&] {
+        if (seen->liveFrame() != last) {
+            last = seen->liveFrame();
+            ++frames;
+        }
+        return frames >= 5;
+    }));
+    EXPECT_EQ(unseen->liveFrame(), still);
+
+    // Selecting the other page turns the roles round.
+    bar()->ShowItem(selected == kKeyboard ? kMouse : kKeyboard, true, true);
+    EXPECT_TRUE(unseen->PageSeen());
+    EXPECT_FALSE(seen->PageSeen());
+    ASSERT_TRUE(Until([&] { return unseen->liveFrame() != still; }));
+
+    // A device that takes the frames gets them while its page is not shown.
+    ASSERT_TRUE(Until([&] { return seen->LiveIdle(); }));
+    const std::vector<uint8_t> before = seen->liveFrame();
+    seen->SetStreamsLiveFrame(true);
+    ASSERT_TRUE(Until([&] { return !seen->LiveIdle() && seen->liveFrame() != before; }));
 }
 
 }  // namespace

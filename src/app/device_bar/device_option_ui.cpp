@@ -23,8 +23,31 @@ void CDeviceOptionUI::SetLiveTicker(LiveColourTicker* ticker) {
     if (ticker_ != nullptr) ticker_->Attach(this);
 }
 
+int CDeviceOptionUI::LivePeriodMs() const {
+    using Demand = device::CQuendalUSBDevice::LiveDemand;
+    const Demand demand = device_ != nullptr ? device_->GetLiveDemand() : Demand::kDevice;
+    if (demand == Demand::kNobody) return 0;
+    // The device takes the frames: the pace of the wire. Only the page: the pace of its redraws.
+    if (demand == Demand::kPage) return kPageRedrawIntervalMs;
+    return ThroughReceiver() ? kLiveColourReceiverPeriodMs : kLiveColourPeriodMs;
+}
+
+void CDeviceOptionUI::WakeLivePushes() {
+    if (device_ == nullptr || !Connected()) return;
+    device_->SetLiveIdle(false);
+    StartLivePushes();
+}
+
 void CDeviceOptionUI::StartLivePushes() {
-    const int period = ThroughReceiver() ? kLiveColourReceiverPeriodMs : kLiveColourPeriodMs;
+    const int period = LivePeriodMs();
+    livePeriodMs_ = period;
+    if (period == 0) {
+        // Nobody needs the colours: the pushes rest until a change that someone needs (the
+        // device starts them then) or until the page is seen again (the bar starts them).
+        StopLivePushes();
+        if (device_ != nullptr) device_->RestLiveColours();
+        return;
+    }
     if (ticker_ == nullptr) {
         SetTimer(kItemLiveColourTimer, static_cast<uint32_t>(period));
         return;
@@ -224,6 +247,10 @@ void CDeviceOptionUI::OnLiveColours() {
         StopLivePushes();
         return;
     }
+    // Who needs the colours may have changed (the page hidden or shown, a mode that streams):
+    // the pace follows.
+    if (LivePeriodMs() != livePeriodMs_) StartLivePushes();
+    if (livePeriodMs_ == 0) return;
     if (device_->PushLiveColours() != 0) {
         redrawPending_ = true;
         idleTicks_ = 0;
@@ -240,7 +267,9 @@ void CDeviceOptionUI::OnLiveColours() {
     if (now - lastRedrawMs_ < kPageRedrawIntervalMs) return;
     lastRedrawMs_ = now;
     redrawPending_ = false;
-    // The LED buttons' container is what shows the live colours; without one, the whole page.
+    // Only the LED buttons whose colour changed are painted again. Without LED buttons that
+    // draw a live colour, their container (or the whole page) is.
+    if (device_->RepaintChangedLights()) return;
     if (lightArea_ == nullptr) lightArea_ = FindChild(pageRoot_, device_->GetLightControlName());
     (lightArea_ != nullptr ? lightArea_ : pageRoot_)->Invalidate();
 }

@@ -41,8 +41,9 @@ inline constexpr int kLinkQueryTries = 26;
 inline constexpr int kLinkQueryPauseMs = 50;
 // Live-colour turns without a change before the timer rests.
 inline constexpr int kLiveIdleTicks = 20;
-// The shortest time between two redraws of a page for its live colours (25 per second).
-inline constexpr int kPageRedrawIntervalMs = 40;
+// The shortest time between two redraws of a page for its live colours (20 per second): the
+// devices' page frame (device::CQuendalUSBDevice::kPageFrameMs).
+inline constexpr int kPageRedrawIntervalMs = 50;
 
 // Message to the main window: wParam an item index, lParam 1 show it / 0 hide it.
 inline constexpr uint32_t kItemShowMessage = 3331;
@@ -123,6 +124,13 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI {
     }
     // One live-colour turn: pushes the device's colours and redraws the page when they changed.
     void OnLiveColours();
+    // Starts the live-colour pushes again at the pace the device's demand asks for (its page
+    // came on screen).
+    void WakeLivePushes();
+    // The pace of the pushes for the device's demand: 5 ms (20 ms through the receiver) when the
+    // device takes the frames, the page's redraw interval when only the page shows them, 0 when
+    // nobody needs them.
+    int LivePeriodMs() const;
 
     void StartRefreshTimer();
     void StartLinkWatch(int periodMs);
@@ -170,6 +178,7 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI {
     int idleTicks_ = 0;
     bool windowShown_ = true;
     int64_t lastRedrawMs_ = 0;
+    int livePeriodMs_ = -1;  // the pace the pushes were started at
     int index_ = -1;
     uintptr_t window_ = 0;
     CMpDevicePowerUI* power_ = nullptr;

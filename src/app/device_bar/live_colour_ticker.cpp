@@ -1,6 +1,7 @@
 #include "app/device_bar/live_colour_ticker.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "app/device_bar/device_option_ui.h"
 
@@ -50,14 +51,19 @@ bool LiveColourTicker::Armed(const CDeviceOptionUI* item) const {
 }
 
 void LiveColourTicker::UpdateTimer() {
-    if (members_.empty() == !running_) return;
+    // The timer wakes only as often as some item's period needs: every period is a whole number
+    // of steps. Pages alone (a push per frame) wake the thread 20 times a second, not 200.
+    int step = 0;
+    for (const Member& m : members_) step = std::gcd(step, m.every);
+    if (members_.empty() == !running_ && step == step_) return;
     if (target_ == 0 && os::MessageLoop::Current() != nullptr) target_ = os::CreateTarget(this);
     if (target_ == 0) return;
+    step_ = step;
     if (members_.empty()) {
         os::KillTimer(target_, kTickTimerId);
         running_ = false;
     } else {
-        running_ = os::SetTimer(target_, kTickTimerId, kTickMs) != 0;
+        running_ = os::SetTimer(target_, kTickTimerId, kTickMs * static_cast<uint32_t>(step)) != 0;
     }
 }
 
@@ -66,7 +72,8 @@ void LiveColourTicker::Tick() {
     // collected first and each is looked for again before it is served.
     due_.clear();
     for (Member& m : members_) {
-        if (++m.count < m.every) continue;
+        m.count += std::max(1, step_);
+        if (m.count < m.every) continue;
         m.count = 0;
         due_.push_back(m.item);
     }

@@ -9,9 +9,10 @@ namespace app {
 class CDeviceOptionUI;
 
 // One timer for the live-colour pushes of every device-bar item. Each item keeps its own period
-// (a whole number of ticks: 5 ms on cable, 20 ms through the receiver); the items are served in
-// the same turn of the loop, so four animating devices wake the UI thread 200 times a second
-// instead of 800. The timer runs only while an item is armed. UI thread only.
+// (a whole number of ticks: 5 ms on cable, 20 ms through the receiver, 50 ms for a page's
+// frame); the items are served in the same turn of the loop, so four animating devices wake the
+// UI thread 200 times a second instead of 800, and pages alone 20 times. The timer runs only
+// while an item is armed, as often as the members' periods need. UI thread only.
 class LiveColourTicker : public os::MessageTarget {
   public:
     static constexpr uint32_t kTickMs = 5;
@@ -50,6 +51,7 @@ class LiveColourTicker : public os::MessageTarget {
     std::vector<CDeviceOptionUI*> due_;
     os::HWND target_ = 0;
     bool running_ = false;
+    int step_ = 0;  // ticks between two turns of the timer: what every member's period shares
 };
 
 }  // namespace app

@@ -50,6 +50,8 @@ class CQuendalDE6533Device : public CLightingBlockDevice {
     void RefreshPage() override;
     // The base's LED buttons and frame; the colours that changed also go to the headset.
     int PushLiveColours() override;
+    // The headset shows the live colours it is sent, in every mode, seen or not.
+    bool StreamsLiveFrame() const override { return true; }
 
     // ---- Audio side ----
     // The audio side to use instead of the one the headset's path calls for (tests); before the

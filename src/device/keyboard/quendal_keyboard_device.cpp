@@ -588,6 +588,10 @@ int CQuendalKeyboardDevice::PushLiveColours() {
     return changed;
 }
 
+bool CQuendalKeyboardDevice::StreamsLiveFrame() const {
+    return keyboard::IsStreamedMode(LightingRecordCopy()[Byte::kMode]);
+}
+
 void CQuendalKeyboardDevice::StreamLiveFrame() {
     if (streamHalted_ || !command_.IsOpen()) return;
     if (!keyboard::IsStreamedMode(LightingRecordCopy()[Byte::kMode])) return;

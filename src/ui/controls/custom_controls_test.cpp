@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,88 @@ TEST_F(CustomControlsTest, KeyButtonDoubleClickNotifiesAndPaintsTintAndMarker) {
     EXPECT_EQ(driver().PixelAt(12, 12), 0xFFFF0000u);  // tinted light image
     EXPECT_EQ(driver().PixelAt(30, 30), 0xFF00FF00u);  // marker over it
     EXPECT_EQ(driver().PixelAt(5, 5), 0xFFFFFFFFu);    // panel outside the key
+}
+
+TEST_F(CustomControlsTest, KeyButtonKeepsItsLookCachedUntilItChanges) {
+    WritePng("light.png", 40, 40, 0xFFFFFFFF);
+    WritePng("mark.png", 40, 40, 0xFF00FF00);
+    ASSERT_TRUE(OpenSkin(R"(<CSelectPanelUI bkcolor="#FFFFFFFF">
+        <CDeviceKeyButtonUI name="k1" float="true" pos="10,10,50,50" text="A" bkcolor="#FF202020"
+            hotbkcolor="#FF404040" textcolor="#FFFFFFFF" keysetimage="mark.png"/>
+        <CDeviceKeyButtonUI name="l1" float="true" pos="60,10,100,50" lightimage="light.png"/>
+        </CSelectPanelUI>)"));
+    CDeviceKeyButtonUI* key = Key("k1");
+    CDeviceKeyButtonUI* light = Key("l1");
+    light->SetLightOverlay(0xFF0000, 255, true);
+    EXPECT_TRUE(light->RepaintChangedLight());
+    driver().Render();
+    ASSERT_EQ(key->underLayer().renders(), 1);
+    ASSERT_EQ(light->lightLayer().renders(), 1);
+    EXPECT_EQ(driver().PixelAt(30, 15), 0xFF202020u);  // the key's background, from its layer
+    EXPECT_EQ(driver().PixelAt(80, 30), 0xFFFF0000u);  // the light in its colour
+
+    // A new colour repaints the light through the shape it keeps; the key is not drawn again.
+    light->SetLightOverlay(0x0000FF, 255, true);
+    EXPECT_TRUE(light->RepaintChangedLight());
+    EXPECT_FALSE(light->RepaintChangedLight()) << "nothing new since";
+    key->InvalidatePaint();
+    driver().Render();
+    EXPECT_EQ(driver().PixelAt(80, 30), 0xFF0000FFu);
+    EXPECT_EQ(light->lightLayer().renders(), 1);
+    EXPECT_EQ(key->underLayer().renders(), 1);
+
+    // Each change of the look draws the layer once more.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"text", [&] { key->SetText("B"); }},
+        {"marker", [&] { key->SetKeySetMarkerHidden(false); }},
+        {"image", [&] { key->SetBkImage("light.png"); }},
+        {"hot state",
+         [&] {
+             driver().MoveTo(UiPoint{30, 30});
+         }},
+        {"DPI",
+         [&] {
+             driver().DpiChange(144, UiRect{0, 0, 960, 450});
+         }},
+    };
+    int renders = key->underLayer().renders();
+    for (const Case& c : cases) {
+        c.change();
+        driver().Render();
+        EXPECT_EQ(key->underLayer().renders(), ++renders) << c.what;
+        key->InvalidatePaint();
+        driver().Render();
+        EXPECT_EQ(key->underLayer().renders(), renders) << c.what << ", repainted only";
+    }
+}
+
+TEST_F(CustomControlsTest, ARepaintForNewLightsCoversExactlyTheLightsThatChanged) {
+    WritePng("light.png", 20, 20, 0xFFFFFFFF);
+    ASSERT_TRUE(OpenSkin(R"(<CSelectPanelUI bkcolor="#FF000000">
+        <CDeviceKeyButtonUI name="l0" float="true" pos="10,10,30,30" lightimage="light.png"/>
+        <CDeviceKeyButtonUI name="l1" float="true" pos="40,10,60,30" lightimage="light.png"/>
+        <CDeviceKeyButtonUI name="l2" float="true" pos="200,100,220,120" lightimage="light.png"/>
+        </CSelectPanelUI>)"));
+    for (const char* name : {"l0", "l1", "l2"}) {
+        Key(name)->SetLightOverlay(0xFF0000, 255, true);
+        Key(name)->RepaintChangedLight();
+    }
+    driver().Render();
+    const uint64_t paints = window_->GetPaintManager().GetPaintCount();
+    for (const char* name : {"l0", "l1", "l2"}) EXPECT_FALSE(Key(name)->RepaintChangedLight());
+    driver().Render();
+    EXPECT_EQ(window_->GetPaintManager().GetPaintCount(), paints) << "nothing changed";
+
+    Key("l1")->SetLightOverlay(0x00FF00, 255, true);
+    Key("l2")->SetLightOverlay(0xFF0000, 255, true);  // the colour it has
+    for (const char* name : {"l0", "l1", "l2"}) Key(name)->RepaintChangedLight();
+    driver().Render();
+    EXPECT_EQ(window_->GetPaintManager().GetLastPaintRect(), Key("l1")->GetPos());
+    EXPECT_EQ(driver().PixelAt(50, 20), 0xFF00FF00u);
+    EXPECT_EQ(driver().PixelAt(20, 20), 0xFFFF0000u);
 }
 
 TEST_F(CustomControlsTest, RingIsFullAtTheRangeAndEmptyAtZero) {
