@@ -164,7 +164,9 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                 r[R::kBrightness] = 4;
                 r[R::kSpeed] = 4;
                 r[R::kColourful] = 1;
+                // Kept in the profile and the keyboard, where the reads that follow find it.
                 keyboard->SetLightingRecord(r);
+                keyboard->SaveProfile();
                 keyboard->WriteDeviceSettings(0, 0, 1, 0, 0);
                 // The music modes follow the audio companion's bands, which come about every
                 // 20 ms while music plays.
