@@ -173,6 +173,7 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                 std::unique_ptr<os::FunctionTarget> feeder;
                 os::HWND feed = 0;
                 uint8_t beat = 0;
+                int fed = 0;
                 if (mode == 29) {
                     profile::AudioLightingRecord audio = keyboard->GetAudioLighting();
                     audio.mode = 0;  // band by band
@@ -187,12 +188,17 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                                                       static_cast<uint8_t>(beat ^ 0x5A),
                                                       static_cast<uint8_t>(beat + 90)};
                             keyboard->FeedAudioBands(bands, 6);
+                            ++fed;
                             return 0;
                         });
                     feed = os::CreateTarget(feeder.get());
                     os::SetTimer(feed, 1, 20);
                 }
                 RunFor(loop, 2000);
+                // The reads and profile loads at start-up are over: the mode is set once more
+                // (the benchmark's program folder has no default profile to load it from).
+                keyboard->SetLightingRecord(r);
+                RunFor(loop, 500);
                 const char* env = std::getenv("BRASVIK_BENCH_SECONDS");
                 const int seconds = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 30;
                 const device::keyboard::LiveFrame first = keyboard->streamedFrame();
@@ -210,6 +216,9 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                     seconds / state.iterations());
                 state.counters["streaming"] =
                     benchmark::Counter(keyboard->streamedFrame() != first ? 1 : 0);
+                state.counters["bands_fed_per_s"] = benchmark::Counter(fed / (seconds + 2.0));
+                state.counters["mode"] =
+                    benchmark::Counter(keyboard->GetLightingRecord()[R::kMode]);
                 if (feed != 0) os::DestroyTarget(feed);
             }
             wnd.Close(0);
