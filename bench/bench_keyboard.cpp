@@ -5,6 +5,9 @@
 //
 // Targets: a push (frame build plus hand-off) below 20 us without allocating; the program below
 // 3 % of one core with the keyboard page shown, streaming included.
+// FIXME: the page case measures 24 to 32 % of a core (modes 19, 12 and 29 at the fastest speed):
+// about three quarters of it is the page's repaint of the key and LED buttons (Cairo, Pango,
+// pixman) some 24 times a second; the previews, the stream and the model take a few percent.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
