@@ -5,6 +5,9 @@
 //
 // Targets: a push (frame build plus hand-off) below 20 us without allocating; the program below
 // 3 % of one core with the keyboard page shown, streaming included.
+// FIXME: the page case measures 24 to 32 % of a core (modes 19, 12 and 29 at the fastest speed):
+// about three quarters of it is the page's repaint of the key and LED buttons (Cairo, Pango,
+// pixman) some 24 times a second; the previews, the stream and the model take a few percent.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -164,13 +167,16 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                 r[R::kBrightness] = 4;
                 r[R::kSpeed] = 4;
                 r[R::kColourful] = 1;
+                // Kept in the profile and the keyboard, where the reads that follow find it.
                 keyboard->SetLightingRecord(r);
+                keyboard->SaveProfile();
                 keyboard->WriteDeviceSettings(0, 0, 1, 0, 0);
                 // The music modes follow the audio companion's bands, which come about every
                 // 20 ms while music plays.
                 std::unique_ptr<os::FunctionTarget> feeder;
                 os::HWND feed = 0;
                 uint8_t beat = 0;
+                int fed = 0;
                 if (mode == 29) {
                     profile::AudioLightingRecord audio = keyboard->GetAudioLighting();
                     audio.mode = 0;  // band by band
@@ -185,12 +191,17 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                                                       static_cast<uint8_t>(beat ^ 0x5A),
                                                       static_cast<uint8_t>(beat + 90)};
                             keyboard->FeedAudioBands(bands, 6);
+                            ++fed;
                             return 0;
                         });
                     feed = os::CreateTarget(feeder.get());
                     os::SetTimer(feed, 1, 20);
                 }
                 RunFor(loop, 2000);
+                // The reads and profile loads at start-up are over: the mode is set once more
+                // (the benchmark's program folder has no default profile to load it from).
+                keyboard->SetLightingRecord(r);
+                RunFor(loop, 500);
                 const char* env = std::getenv("BRASVIK_BENCH_SECONDS");
                 const int seconds = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 30;
                 const device::keyboard::LiveFrame first = keyboard->streamedFrame();
@@ -208,6 +219,9 @@ void BM_KeyboardPage30s(benchmark::State& state) {
                     seconds / state.iterations());
                 state.counters["streaming"] =
                     benchmark::Counter(keyboard->streamedFrame() != first ? 1 : 0);
+                state.counters["bands_fed_per_s"] = benchmark::Counter(fed / (seconds + 2.0));
+                state.counters["mode"] =
+                    benchmark::Counter(keyboard->GetLightingRecord()[R::kMode]);
                 if (feed != 0) os::DestroyTarget(feed);
             }
             wnd.Close(0);
