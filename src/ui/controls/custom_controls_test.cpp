@@ -181,10 +181,7 @@ TEST_F(CustomControlsTest, KeyButtonKeepsItsLookCachedUntilItChanges) {
          [&] {
              driver().MoveTo(UiPoint{30, 30});
          }},
-        {"DPI",
-         [&] {
-             driver().DpiChange(144, UiRect{0, 0, 960, 450});
-         }},
+        {"DPI", [&] { window_->GetPaintManager().SetDPI(144); }},
     };
     int renders = key->underLayer().renders();
     for (const Case& c : cases) {
