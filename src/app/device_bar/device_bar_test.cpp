@@ -593,19 +593,20 @@ TEST_F(DeviceBarTest, LiveFramesKeepComingForEveryDeviceWhileTheWindowIsInTheTra
     device::CQuendalUSBDevice* devices[] = {item(kKeyboard)->GetDevice(),
                                             item(kMouse)->GetDevice()};
     ASSERT_TRUE(Until([&] { return devices[1]->PreviewThreadRunning(); }));
-    PlayCustomEffects(devices[1]);
     profile::EffectFrame spectrum;
     spectrum.mode = 2;
     spectrum.brightness = 4;
     spectrum.speed = 2;
     spectrum.time = 1000000;
-    // Mode 0 plays the area effects on both kinds.
+    // The keyboard plays the area effects in mode 0, the mouse in mode 9 (custom effects).
     // Kept in the profile and the device too, where a later read or load finds it; the reads
     // that the device's answer to the write asks for pass before the effects are set.
-    for (device::CQuendalUSBDevice* d : devices) {
-        d->SetLightingRecord(profile::LightingRecord{});
-        d->SaveProfile();
-        d->WriteDeviceSettings(0, 0, 1, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        profile::LightingRecord record{};
+        record[profile::LightingRecord::kMode] = i == 0 ? 0 : 9;
+        devices[i]->SetLightingRecord(record);
+        devices[i]->SaveProfile();
+        devices[i]->WriteDeviceSettings(0, 0, 1, 0, 0);
     }
     Until([] { return false; }, 600);
     // Both take the live frame (the models stream it in some modes): what reaches a device does

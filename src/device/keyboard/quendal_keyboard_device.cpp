@@ -589,7 +589,8 @@ int CQuendalKeyboardDevice::PushLiveColours() {
 }
 
 bool CQuendalKeyboardDevice::StreamsLiveFrame() const {
-    return keyboard::IsStreamedMode(LightingRecordCopy()[Byte::kMode]);
+    return CQuendalUSBDevice::StreamsLiveFrame() ||
+           keyboard::IsStreamedMode(LightingRecordCopy()[Byte::kMode]);
 }
 
 void CQuendalKeyboardDevice::StreamLiveFrame() {

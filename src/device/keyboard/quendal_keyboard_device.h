@@ -61,7 +61,8 @@ class CQuendalKeyboardDevice : public CQuendalUSBDevice {
     void BindPageControls() override;
     int LoadLightingFromProfile() override;
     int PushLiveColours() override;
-    // Modes 29 and 30 stream the live frame to the keyboard, seen or not.
+    // Modes 29 and 30 stream the live frame to the keyboard, seen or not (as does whatever
+    // SetStreamsLiveFrame says).
     bool StreamsLiveFrame() const override;
     void OnConnected() override;
     void SyncFromDevice() override;
