@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/device_bar/register_device_bar_controls.h"
+#include "device/register_device_classes.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/control_ui.h"
 #include "toolkit/paint_manager_ui.h"
@@ -75,6 +77,10 @@ TEST_F(ControlFactoryTest, SubtreesAreBuiltFromTheirSkinWithNestedNamesResolvedH
 }
 
 TEST_F(ControlFactoryTest, ClassesNotRegisteredYet) {
+    // As the program registers them at start.
+    ui::RegisterCustomControls();
+    device::RegisterDeviceClasses();
+    RegisterDeviceBarControls();
     std::string missing;
     for (const ObjectClass& row : ObjectClasses()) {
         std::unique_ptr<toolkit::CControlUI> control(
@@ -82,8 +88,7 @@ TEST_F(ControlFactoryTest, ClassesNotRegisteredYet) {
         if (control == nullptr)
             missing += "\n  " + std::string(row.className) + " -> " + std::string(row.registered);
     }
-    // FIXME: the device models register CQuendalKeyboardDevice, CQuendalMouseDevice,
-    // CQuendalMousePadDevice and CQuendalDE6533Device; the panels and the combo element theirs.
+    // FIXME: the shoot, magic and voice panels register their classes when they are built.
     if (!missing.empty()) GTEST_SKIP() << "skin classes without a registered control:" << missing;
 }
 
