@@ -32,6 +32,7 @@
 #include "ui/controls/register_custom_controls.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/panels/keyset/key_set_control_ui.h"
+#include "ui/panels/panel_dialogs.h"
 #include "ui/panels/profile/device_profile_ui.h"
 
 namespace app {
@@ -45,6 +46,9 @@ class RecordingModel : public device::CQuendalUSBDevice {
   public:
     std::vector<std::string> calls;
     int writeMacrosResult = 0;
+
+    // A macro memory of 4 units of 128 bytes, as the device information says.
+    RecordingModel() { deviceInfo_.bytes[6] = 4; }
 
     void BindProfileFiles() override {
         calls.push_back("BindProfileFiles " + GetProfileFileName());
@@ -514,23 +518,23 @@ TEST_F(ProfilePanelTest, AChosenProfileIsRecordedThenAppliedInOrder) {
     EXPECT_EQ(panel_->GetNameEditText(), "profile3");
     EXPECT_EQ(model_->calls, ApplyCalls(IdAt(2)));
 
-    // What the macro download answers is told: -1 as message_text_7, a size as message_text_16
-    // with the number in it.
+    // What the macro download answers is told: -1 as message_text_7; an image size over the
+    // 512-byte memory as message_text_16 with the events to remove; the event count of a macro
+    // over 250 as message_text_26 with the events over the limit.
     struct Case {
         int result;
         std::string shown;
     };
+    const auto& texts = toolkit::CResourceManager::GetInstance();
     const Case cases[] = {
         {-1, "message_text_7"},
-        {5, toolkit::CResourceManager::GetInstance().GetText("message_text_16")},
+        {600, ui::FormatWithNumber(texts.GetText("message_text_16"), (600 - 512) / 4 + 1)},
+        {260, ui::FormatWithNumber(texts.GetText("message_text_26"), 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         model_->writeMacrosResult = c.result;
-        std::string expected = c.shown;
-        if (const auto at = expected.find("%d"); at != std::string::npos)
-            expected.replace(at, 2, std::to_string(c.result));
-        Answer({{expected, "confirm_btn"}});
+        Answer({{c.shown, "confirm_btn"}});
         panel_->ApplyChosenProfile();
         Shown();
     }

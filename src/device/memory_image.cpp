@@ -67,6 +67,20 @@ std::optional<ImageRefusal> RefusalOf(const MemoryImage& image) {
     return std::nullopt;
 }
 
+std::optional<int> RefusedMacroResult(const MemoryImage& image) {
+    switch (image.status) {
+        case MemoryImage::Status::kEmpty:
+            return 0;
+        case MemoryImage::Status::kTooManyEvents:
+            return image.events;
+        case MemoryImage::Status::kTooLarge:
+            return static_cast<int>(image.size);
+        case MemoryImage::Status::kBuilt:
+            break;
+    }
+    return std::nullopt;
+}
+
 MemoryImage BuildMemoryImage(std::span<const std::vector<ImageEvent>> entries,
                              const ImageLimits& limits) {
     MemoryImage image;

@@ -94,6 +94,11 @@ struct ImageRefusal {
 };
 std::optional<ImageRefusal> RefusalOf(const MemoryImage& image);
 
+// What WriteMacros answers for an image it does not send: 0 for an empty list, the event count of
+// the macro over the limit, the image size over the capacity (the panels tell the two apart by the
+// device's capacity). Nothing for an image to send.
+std::optional<int> RefusedMacroResult(const MemoryImage& image);
+
 // Lays the entries out, entry i at position i; refuses, building nothing, an entry over the event
 // limit (the first one) or an image over the capacity.
 MemoryImage BuildMemoryImage(std::span<const std::vector<ImageEvent>> entries,

@@ -389,9 +389,8 @@ int CQuendalKeyboardDevice::WriteMacros(const std::vector<std::string>& macros) 
         os::AppendLog("keyboard: the macro memory image is refused (" +
                       std::string(refusal->messageKey) + ", " + std::to_string(refusal->value) +
                       "); nothing is written");
-        return refusal->value;
     }
-    if (image.status != MemoryImage::Status::kBuilt) return 0;
+    if (const std::optional<int> refused = RefusedMacroResult(image)) return *refused;
     const int r =
         command_.WriteMacroData(image.bytes.data(), static_cast<uint32_t>(image.bytes.size()));
     return r == kResultOk ? 0 : -1;

@@ -243,7 +243,8 @@ TEST_P(KeyboardModel, MacrosOverTheKeyboardsMemoryAreRefusedAndNothingIsWritten)
     model_->ValidateMacroKeys();
     model_->SetKeyAssignment(0, {keys::assignment_type::kMacroMode, 0, 0});
     const std::vector<uint8_t> before = Memory(sim::Area::kMacro);
-    EXPECT_EQ(model_->WriteMacros(model_->GetMacroList()), 4);  // 142 bytes: 4 events to remove
+    // Refused with the image size, 142 bytes; the panels show the events to remove.
+    EXPECT_EQ(model_->WriteMacros(model_->GetMacroList()), 142);
     EXPECT_EQ(Memory(sim::Area::kMacro), before);
 }
 

@@ -40,20 +40,6 @@ MemoryImage MacroImage(const profile::MacroStore& store, const std::vector<std::
     return BuildMemoryImage(entries, {.capacity = MacroCapacity(info)});
 }
 
-std::optional<int> RefusedMacroResult(const MemoryImage& image) {
-    switch (image.status) {
-        case MemoryImage::Status::kEmpty:
-            return 0;
-        case MemoryImage::Status::kTooManyEvents:
-            return image.events;
-        case MemoryImage::Status::kTooLarge:
-            return static_cast<int>(image.size);
-        case MemoryImage::Status::kBuilt:
-            break;
-    }
-    return std::nullopt;
-}
-
 MemoryImage ShootImage(const std::string& userFolder, const std::string& defaultFolder) {
     profile::JsonFile file;
     std::vector<std::vector<ImageEvent>> entries;

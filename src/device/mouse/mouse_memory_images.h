@@ -24,9 +24,6 @@ std::vector<std::string> MacroIdsOfSlots(const profile::MacroStore& store,
 MemoryImage MacroImage(const profile::MacroStore& store, const std::vector<std::string>& ids,
                        const DeviceInfoBlock& info);
 
-// What WriteMacros answers for an image it does not send: 0 for an empty list, the event count of
-// the macro over the limit, the image size over the capacity. Nothing for an image to send.
-std::optional<int> RefusedMacroResult(const MemoryImage& image);
 
 // The shoot image: presets 0..3 from "ShootData_" n ".Shoot" in userFolder, or, where the user has
 // none (or it cannot be read), the factory copy of the same name in defaultFolder; a preset

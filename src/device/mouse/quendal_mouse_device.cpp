@@ -353,7 +353,7 @@ int CQuendalMouseDevice::WriteMacros(const std::vector<std::string>& macros) {
         return -1;
     }
     const MemoryImage image = mouse::MacroImage(Macros(), macros, info);
-    if (const std::optional<int> refused = mouse::RefusedMacroResult(image)) {
+    if (const std::optional<int> refused = RefusedMacroResult(image)) {
         macrosPending_ = false;
         return *refused;
     }

@@ -68,17 +68,18 @@ void TellFromPanel(const toolkit::CControlUI& panel, std::string_view textId) {
         PanelDialogs().Tell(OwnerOf(panel), DpiOf(panel), std::string(textId), true);
 }
 
-void TellMacroWriteResult(const toolkit::CControlUI& panel, int result) {
+void TellMacroWriteResult(const toolkit::CControlUI& panel, int result, int capacityUnits) {
     if (result == 0) return;
     if (result == -1) {
         TellFromPanel(panel, "message_text_7");
         return;
     }
-    // The language text is a format for one number: its first "%d" becomes the number. It comes
-    // from a language file, so it is never handed to a printf-style formatter.
-    std::string text = toolkit::CResourceManager::GetInstance().GetText("message_text_16");
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(result));
+    const int capacity = capacityUnits * 128;
+    const bool tooLarge = result > capacity;
+    const std::string text =
+        FormatWithNumber(toolkit::CResourceManager::GetInstance().GetText(
+                             tooLarge ? "message_text_16" : "message_text_26"),
+                         tooLarge ? (result - capacity) / 4 + 1 : result - 250);
     PanelDialogs().Tell(OwnerOf(panel), DpiOf(panel), text, false);
 }
 

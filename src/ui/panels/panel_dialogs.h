@@ -53,6 +53,11 @@ void TellFromPanel(const toolkit::CControlUI& panel, std::string_view textId);
 // FIXME: WriteMacros answers a macro of more than 250 events (its event count, "message_text_26"
 // with the count above 250) and an image larger than the device's memory (its size) with the same
 // kind of number; the models need to say which limit was broken before the panels can name it.
-void TellMacroWriteResult(const toolkit::CControlUI& panel, int result);
+// What a panel shows for WriteMacros' result: nothing for 0, "message_text_7" for -1; for an image
+// the device refused, with capacityUnits the device's macro capacity number (128 bytes a unit):
+// a result above the capacity is the image size ("message_text_16" with the events to remove),
+// any other the event count of a macro over the limit ("message_text_26" with the events over
+// 250).
+void TellMacroWriteResult(const toolkit::CControlUI& panel, int result, int capacityUnits);
 
 }  // namespace ui

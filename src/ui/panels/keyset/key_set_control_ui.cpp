@@ -615,16 +615,9 @@ void CKeySetControlUI::SaveToDevice() {
     device::CQuendalUSBDevice* model = Model();
     if (model == nullptr) return;
     const int r = model->WriteMacros(model->GetMacroList());
-    if (r == -1) {
-        Tell("message_text_7", true);
-    } else if (r != 0) {
+    if (r != 0) TellMacroWriteResult(*this, r, model->GetMacroCapacityUnits());
+    if (r != 0 && r != -1) {
         // The macros do not fit: nothing is written and the key goes back to its default.
-        const int capacity = model->GetMacroCapacityUnits() * 128;
-        const auto& texts = toolkit::CResourceManager::GetInstance();
-        if (r > capacity)
-            Tell(FormatWithNumber(texts.GetText("message_text_16"), (r - capacity) / 4 + 1), false);
-        else
-            Tell(FormatWithNumber(texts.GetText("message_text_26"), r - 250), false);
         RunKeySetCommand(Command::kDefault);
         RunKeySetCommand(Command::kSave);
         return;

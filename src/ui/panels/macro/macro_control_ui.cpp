@@ -535,7 +535,8 @@ void CMacroControlUI::SaveMacro() {
 
 void CMacroControlUI::TellDevice() {
     if (model_ == nullptr) return;
-    TellMacroWriteResult(*this, model_->WriteMacros(model_->GetMacroList()));
+    TellMacroWriteResult(*this, model_->WriteMacros(model_->GetMacroList()),
+                         model_->GetMacroCapacityUnits());
     model_->WriteModelKeyAssignments(0);
 }
 

@@ -216,8 +216,8 @@ void CDeviceProfileUI::Tell(std::string_view textId) {
     TellFromPanel(*this, textId);
 }
 
-void CDeviceProfileUI::TellMacroWrite(int result) {
-    TellMacroWriteResult(*this, result);
+void CDeviceProfileUI::TellMacroWrite(int result, int capacityUnits) {
+    TellMacroWriteResult(*this, result, capacityUnits);
 }
 
 // ---- Operations ----
@@ -372,7 +372,7 @@ void CDeviceProfileUI::ApplyToModel(bool afterReset) {
         m.SelectKey(m.GetSelectedKey());
     }
     if (afterReset && kind != kKeyboardKind && kind != kMouseKind) return;
-    TellMacroWrite(m.WriteMacros(m.GetMacroList()));
+    TellMacroWrite(m.WriteMacros(m.GetMacroList()), m.GetMacroCapacityUnits());
     m.WriteModelKeyAssignments(0);
 }
 

@@ -91,7 +91,7 @@ class CDeviceProfileUI : public toolkit::CVerticalLayoutUI, public device::IProf
                            profile::ProfileList::Result (profile::ProfileList::*append)());
     bool Ask(const std::string& textId);
     void Tell(std::string_view textId);
-    void TellMacroWrite(int result);
+    void TellMacroWrite(int result, int capacityUnits);
     // The model runs the selected profile (after a choice, a deletion or a reset).
     void ApplyToModel(bool afterReset);
     void Import();
