@@ -121,11 +121,13 @@ int CQuendalMouseDevice::ReadSettingsIntoProfile() {
     CQuendalUSBDevice::SetLightingRecord(read.lighting);
     activeDpiStage_ = read.activeStage;
     SaveProfile();
-    // The stages stay the profile's: a mouse that holds others is brought to them.
+    // The stages stay the profile's: a mouse that holds others is brought to them, in the block
+    // it runs and with its first byte as it was, so that a profile the mouse chose itself (its
+    // own button) stays chosen.
     const size_t stages = std::min<size_t>(wanted.stages.size(), mouse::kDpiStageCount);
     if (!std::equal(wanted.stages.begin(), wanted.stages.begin() + static_cast<ptrdiff_t>(stages),
                     read.stages.begin()))
-        WriteSettingsNow();
+        WriteDeviceSettings(active, bytes[0], 1, 0, 0);
     return 1;
 }
 
